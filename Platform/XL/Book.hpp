@@ -1,0 +1,48 @@
+#pragma once
+// The spreadsheet reader that takes LibXL's place: reads .xlsx workbooks (cell texts as UTF-16).
+// Only the operations the add-on uses exist.
+
+namespace XL {
+
+enum CellType {
+    CELLTYPE_EMPTY = 0,
+    CELLTYPE_NUMBER = 1,
+    CELLTYPE_STRING = 2,
+    CELLTYPE_BOOLEAN = 3,
+    CELLTYPE_BLANK = 4,
+    CELLTYPE_ERROR = 5
+};
+
+class Format;
+
+class Sheet {
+public:
+    // 0-based index of the first row holding used cells.
+    virtual int firstRow() const = 0;
+    // 0-based index one past the last row holding used cells.
+    virtual int lastRow() const = 0;
+    virtual CellType cellType(int row, int col) const = 0;
+    // Zero-terminated UTF-16 text of a string cell, null for any other cell. Owned by the book.
+    virtual const char16_t* readStr(int row, int col, Format** format = nullptr) = 0;
+
+protected:
+    ~Sheet() = default;
+};
+
+class Book {
+public:
+    // Host path (drive paths are mapped by FW::ToNativePath). False when the file is not a readable
+    // workbook or has fewer than three worksheets... see errorMessage().
+    virtual bool load(const char16_t* path, const char16_t* tempFile = nullptr) = 0;
+    // Worksheet by 0-based index in the workbook's sheet order; null when there is none.
+    virtual Sheet* getSheet(int index) = 0;
+    virtual const char* errorMessage() const = 0;
+    virtual void release() = 0;
+
+protected:
+    ~Book() = default;
+};
+
+}  // namespace XL
+
+XL::Book* xlCreateXMLBookW();
