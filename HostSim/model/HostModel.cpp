@@ -1,0 +1,196 @@
+#include "model/HostModel.hpp"
+
+#include <ifcparse/IfcFile.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace HostSim {
+
+namespace {
+
+using Entity = IfcUtil::IfcBaseEntity;
+
+std::string TextAttribute(const Entity& entity, const char* name)
+{
+    try {
+        const auto value = entity.get(name);
+        return value.isNull() ? std::string() : static_cast<std::string>(value);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+bool GuidOf(const IfcUtil::IfcBaseClass* instance, GuidBytes& guid)
+{
+    const auto* entity = dynamic_cast<const Entity*>(instance);
+    return entity != nullptr && ExpandIfcGuid(TextAttribute(*entity, "GlobalId"), guid);
+}
+
+// Guid made from a readable seed, for view-map items the description gives no GUID for.
+GuidBytes SeededGuid(std::uint64_t seed)
+{
+    GuidBytes guid{};
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    for (auto& byte : guid) {
+        x ^= x >> 29;
+        x *= 0xBF58476D1CE4E5B9ull;
+        byte = static_cast<std::uint8_t>(x >> 56);
+    }
+    return guid;
+}
+
+void AddRelation(HostModel& model, const IfcUtil::IfcBaseClass* element, const IfcUtil::IfcBaseClass* container)
+{
+    GuidBytes from{};
+    GuidBytes to{};
+    if (GuidOf(element, from) && GuidOf(container, to)) model.containment.emplace_back(from, to);
+}
+
+void ReadRelations(HostModel& model, IfcParse::IfcFile& file, const char* relationClass, const char* relatingName,
+                   const char* relatedName)
+{
+    aggregate_of_instance::ptr relations;
+    try {
+        relations = file.instances_by_type(relationClass);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!relations) return;
+    for (auto* instance : *relations) {
+        const auto* relation = dynamic_cast<const Entity*>(instance);
+        if (relation == nullptr) continue;
+        const IfcUtil::IfcBaseClass* relating = relation->get(relatingName);
+        const aggregate_of_instance::ptr related = relation->get(relatedName);
+        if (relating == nullptr || !related) continue;
+        for (auto* element : *related) AddRelation(model, element, relating);
+    }
+}
+
+ViewMapItem DefaultViewMap(IfcParse::IfcFile& file, const std::string& modelName)
+{
+    std::uint64_t seed = 1;
+    ViewMapItem root;
+    root.guid = SeededGuid(seed++);
+    ViewMapItem top{modelName, "", SeededGuid(seed++), 24, {}};
+    ViewMapItem storeys{"Storeys", "", SeededGuid(seed++), 24, {}};
+    aggregate_of_instance::ptr storeyList;
+    try {
+        storeyList = file.instances_by_type("IfcBuildingStorey");
+    } catch (const std::exception&) {
+    }
+    if (storeyList) {
+        for (auto* instance : *storeyList) {
+            const auto* storey = dynamic_cast<const Entity*>(instance);
+            if (storey == nullptr) continue;
+            std::string name = TextAttribute(*storey, "Name");
+            if (name.empty()) name = "Storey";
+            GuidBytes guid{};
+            if (!GuidOf(instance, guid)) guid = SeededGuid(seed++);
+            storeys.children.push_back(ViewMapItem{name, std::to_string(storeys.children.size()), guid, 2, {}});
+        }
+    }
+    if (!storeys.children.empty()) top.children.push_back(std::move(storeys));
+    top.children.push_back(ViewMapItem{"Generic Perspective", "", SeededGuid(seed++), 6, {}});
+    root.children.push_back(std::move(top));
+    return root;
+}
+
+ViewMapItem ParseViewItem(const nlohmann::json& json, std::uint64_t& seed)
+{
+    ViewMapItem item;
+    item.name = json.value("name", "");
+    item.id = json.value("id", "");
+    item.type = json.value("type", 24);
+    const std::string guidText = json.value("guid", "");
+    if (guidText.empty() || !ExpandIfcGuid(guidText, item.guid)) item.guid = SeededGuid(seed);
+    ++seed;
+    if (json.contains("children")) {
+        for (const auto& child : json.at("children")) item.children.push_back(ParseViewItem(child, seed));
+    }
+    return item;
+}
+
+std::string ResolveAgainst(const std::filesystem::path& folder, const std::string& path)
+{
+    if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
+    return (folder / path).lexically_normal().string();
+}
+
+void ApplyDescription(HostModel& model, const std::string& descriptionPath)
+{
+    std::ifstream in(descriptionPath);
+    if (!in) throw std::runtime_error("cannot read the model description " + descriptionPath);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("the model description " + descriptionPath + " is not valid JSON: " + error.what());
+    }
+    const auto folder = std::filesystem::path(descriptionPath).parent_path();
+    try {
+        if (json.contains("translators")) {
+            model.translators.clear();
+            for (const auto& t : json.at("translators")) {
+                const std::string file = t.value("ifc", "");
+                model.translators.push_back({t.at("name").get<std::string>(),
+                                             file.empty() ? model.ifcPath : ResolveAgainst(folder, file)});
+            }
+        }
+        if (json.contains("viewMap")) {
+            std::uint64_t seed = 1000;
+            model.viewMapRoot = ViewMapItem{};
+            model.viewMapRoot.guid = SeededGuid(seed++);
+            for (const auto& item : json.at("viewMap")) model.viewMapRoot.children.push_back(ParseViewItem(item, seed));
+        }
+        if (json.contains("dataFolder")) model.dataFolder = ResolveAgainst(folder, json.at("dataFolder").get<std::string>());
+        if (json.contains("failures")) {
+            for (const auto& [operation, value] : json.at("failures").items()) {
+                InjectedFailure failure;
+                if (value.is_string() && value.get<std::string>() == "empty") failure.emptySlot = true;
+                else failure.code = value.get<std::int32_t>();
+                model.failures[operation] = failure;
+            }
+        }
+    } catch (const nlohmann::json::exception& error) {
+        throw std::runtime_error("the model description " + descriptionPath + " is not as expected: " + error.what());
+    }
+}
+
+}  // namespace
+
+HostModel LoadHostModel(const std::string& ifcPath, const std::string& descriptionPath)
+{
+    HostModel model;
+    model.ifcPath = ifcPath;
+    IfcParse::IfcFile file(ifcPath);
+    if (file.good() != IfcParse::file_open_status::SUCCESS) throw std::runtime_error("cannot read the IFC file " + ifcPath);
+
+    aggregate_of_instance::ptr products = file.instances_by_type("IfcProduct");
+    std::vector<IfcUtil::IfcBaseClass*> ordered;
+    if (products) ordered.assign(products->begin(), products->end());
+    std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
+    for (auto* product : ordered) {
+        const auto* entity = dynamic_cast<const Entity*>(product);
+        if (entity == nullptr) continue;
+        const std::string globalId = TextAttribute(*entity, "GlobalId");
+        GuidBytes guid{};
+        if (!ExpandIfcGuid(globalId, guid)) continue;
+        model.elements.push_back(guid);
+        model.globalIds.push_back(globalId);
+    }
+    ReadRelations(model, file, "IfcRelContainedInSpatialStructure", "RelatingStructure", "RelatedElements");
+    ReadRelations(model, file, "IfcRelAggregates", "RelatingObject", "RelatedObjects");
+
+    const std::string modelName = std::filesystem::path(ifcPath).stem().string();
+    model.translators = {{"IFC+SG Translator (IFC4)", ifcPath}, {"General Translator", ifcPath}};
+    model.viewMapRoot = DefaultViewMap(file, modelName);
+    if (!descriptionPath.empty()) ApplyDescription(model, descriptionPath);
+    return model;
+}
+
+}  // namespace HostSim
