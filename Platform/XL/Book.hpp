@@ -2,7 +2,13 @@
 // The spreadsheet reader that takes LibXL's place: reads .xlsx workbooks (cell texts as UTF-16).
 // Only the operations the add-on uses exist.
 
+#include <cstdint>
+
 namespace XL {
+
+// Largest size one part of a workbook file may expand to; a bigger part makes load() fail instead of
+// exhausting memory. Returns the previous limit (default 256 MiB).
+std::uint64_t SetPartSizeLimit(std::uint64_t bytes);
 
 enum CellType {
     CELLTYPE_EMPTY = 0,
@@ -32,10 +38,11 @@ protected:
 class Book {
 public:
     // Host path (drive paths are mapped by FW::ToNativePath). False when the file is not a readable
-    // workbook or has fewer than three worksheets... see errorMessage().
+    // workbook or has fewer than three worksheets; errorMessage() then says why.
     virtual bool load(const char16_t* path, const char16_t* tempFile = nullptr) = 0;
     // Worksheet by 0-based index in the workbook's sheet order; null when there is none.
     virtual Sheet* getSheet(int index) = 0;
+    // "ok", or why the last load failed.
     virtual const char* errorMessage() const = 0;
     virtual void release() = 0;
 

@@ -1,0 +1,63 @@
+#include "XL/SharedStrings.hpp"
+
+#include "XL/StringItem.hpp"
+#include "XL/XmlReader.hpp"
+
+#include <cstdlib>
+
+namespace XL {
+
+namespace {
+
+class SharedStringsHandler final : public XmlHandler {
+public:
+    explicit SharedStringsHandler(SharedStrings& strings) : strings_(strings) {}
+
+    void StartElement(std::string_view name, const char** attributes) override
+    {
+        if (inItem_) {
+            item_.StartElement(name);
+        } else if (name == "si") {
+            inItem_ = true;
+        } else if (name == "sst") {
+            // A hint only; a wrong count must not make us reserve absurd amounts.
+            if (const char* count = FindAttribute(attributes, "uniqueCount")) {
+                const unsigned long n = std::strtoul(count, nullptr, 10);
+                if (n < 4'000'000) strings_.reserve(n);
+            }
+        }
+    }
+
+    void EndElement(std::string_view name) override
+    {
+        if (!inItem_) return;
+        if (name == "si") {
+            strings_.push_back(item_.Take());
+            inItem_ = false;
+        } else {
+            item_.EndElement(name);
+        }
+    }
+
+    void Text(std::string_view text) override
+    {
+        if (inItem_) item_.Text(text);
+    }
+
+private:
+    SharedStrings& strings_;
+    StringItem item_;
+    bool inItem_ = false;
+};
+
+}  // namespace
+
+bool ParseSharedStrings(const std::string& xml, const std::string& partName, SharedStrings& strings,
+                        std::string& error)
+{
+    strings.clear();
+    SharedStringsHandler handler(strings);
+    return ParseXml(xml, partName, handler, error);
+}
+
+}  // namespace XL

@@ -1,0 +1,14 @@
+#pragma once
+// The workbook's shared string table (xl/sharedStrings.xml): string cells refer to it by index.
+
+#include <string>
+#include <vector>
+
+namespace XL {
+
+using SharedStrings = std::vector<std::u16string>;
+
+bool ParseSharedStrings(const std::string& xml, const std::string& partName, SharedStrings& strings,
+                        std::string& error);
+
+}  // namespace XL

@@ -1,0 +1,273 @@
+#include "XL/Worksheet.hpp"
+
+#include "XL/StringItem.hpp"
+#include "XL/XmlReader.hpp"
+
+#include "BV/UniString.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace XL {
+
+namespace {
+
+constexpr int MaxRows = 1'048'576;
+constexpr int MaxCols = 16'384;
+
+bool ParseRowNumber(const char* text, int& row)
+{
+    long value = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (++digits > 7) return false;
+        value = value * 10 + (*text - '0');
+    }
+    if (digits == 0 || *text != '\0' || value < 1 || value > MaxRows) return false;
+    row = static_cast<int>(value - 1);
+    return true;
+}
+
+// The cell kinds of the t attribute that matter for the cell's type.
+enum class ValueKind { Number, SharedString, FormulaString, InlineString, Boolean, Error };
+
+ValueKind KindOf(const char* t)
+{
+    if (t == nullptr) return ValueKind::Number;
+    if (std::strcmp(t, "s") == 0) return ValueKind::SharedString;
+    if (std::strcmp(t, "str") == 0) return ValueKind::FormulaString;
+    if (std::strcmp(t, "inlineStr") == 0) return ValueKind::InlineString;
+    if (std::strcmp(t, "b") == 0) return ValueKind::Boolean;
+    if (std::strcmp(t, "e") == 0) return ValueKind::Error;
+    return ValueKind::Number;  // "n", and "d" (ISO dates) which the spreadsheet shows as numbers
+}
+
+class WorksheetHandler final : public XmlHandler {
+public:
+    WorksheetHandler(const SharedStrings& shared, std::vector<Worksheet::Cell>& cells,
+                     std::vector<std::u16string>& own)
+        : shared_(shared), cells_(cells), own_(own)
+    {
+    }
+
+    bool Sorted() const { return sorted_; }
+
+    void StartElement(std::string_view name, const char** attributes) override
+    {
+        if (inCell_) {
+            StartInCell(name);
+        } else if (name == "c" && inSheetData_) {
+            StartCell(attributes);
+        } else if (name == "row" && inSheetData_) {
+            const char* r = FindAttribute(attributes, "r");
+            if (r == nullptr) {
+                ++row_;
+            } else if (!ParseRowNumber(r, row_)) {
+                Fail(std::string("bad row number \"") + r + "\"");
+                return;
+            }
+            col_ = -1;
+        } else if (name == "sheetData") {
+            inSheetData_ = true;
+        }
+    }
+
+    void EndElement(std::string_view name) override
+    {
+        if (!inCell_) {
+            if (name == "sheetData") inSheetData_ = false;
+            return;
+        }
+        if (name == "c") {
+            FinishCell();
+        } else if (name == "v") {
+            inValue_ = false;
+        } else if (name == "is") {
+            inInline_ = false;
+        } else if (inInline_) {
+            inline_.EndElement(name);
+        }
+    }
+
+    void Text(std::string_view text) override
+    {
+        if (inValue_) value_.append(text);
+        else if (inInline_) inline_.Text(text);
+    }
+
+private:
+    void StartCell(const char** attributes)
+    {
+        const char* r = FindAttribute(attributes, "r");
+        if (r != nullptr) {
+            if (!ParseCellReference(r, row_, col_)) {
+                Fail(std::string("bad cell reference \"") + r + "\"");
+                return;
+            }
+        } else {
+            // Without a reference a cell follows the one before it.
+            if (row_ < 0) row_ = 0;
+            if (++col_ >= MaxCols) {
+                Fail("too many cells in row " + std::to_string(row_ + 1));
+                return;
+            }
+        }
+        kind_ = KindOf(FindAttribute(attributes, "t"));
+        inCell_ = true;
+        hasValue_ = false;
+        hasInline_ = false;
+        value_.clear();
+    }
+
+    void StartInCell(std::string_view name)
+    {
+        if (inInline_) {
+            inline_.StartElement(name);
+        } else if (name == "v") {
+            inValue_ = true;
+            hasValue_ = true;
+        } else if (name == "is") {
+            inInline_ = true;
+            hasInline_ = true;
+        }
+    }
+
+    void FinishCell()
+    {
+        inCell_ = false;
+        Worksheet::Cell cell{row_, col_, CELLTYPE_BLANK, Worksheet::TextSource::None, 0};
+        switch (kind_) {
+        case ValueKind::SharedString:
+            if (hasValue_) {
+                char* end = nullptr;
+                const unsigned long index = std::strtoul(value_.c_str(), &end, 10);
+                if (end != value_.c_str() && *end == '\0' && index < shared_.size()) {
+                    cell.type = CELLTYPE_STRING;
+                    cell.source = Worksheet::TextSource::Shared;
+                    cell.text = static_cast<std::uint32_t>(index);
+                } else {
+                    cell.type = CELLTYPE_ERROR;  // refers to no shared string
+                }
+            }
+            break;
+        case ValueKind::FormulaString:
+            // A text formula result; without a cached value the text is empty.
+            cell.type = CELLTYPE_STRING;
+            cell.source = Worksheet::TextSource::Own;
+            cell.text = static_cast<std::uint32_t>(own_.size());
+            own_.push_back(DecodeEscapes(BV::Utf::FromUtf8(value_)));
+            break;
+        case ValueKind::InlineString:
+            if (hasInline_) {
+                cell.type = CELLTYPE_STRING;
+                cell.source = Worksheet::TextSource::Own;
+                cell.text = static_cast<std::uint32_t>(own_.size());
+                own_.push_back(inline_.Take());
+            }
+            break;
+        case ValueKind::Boolean:
+            if (hasValue_) cell.type = CELLTYPE_BOOLEAN;
+            break;
+        case ValueKind::Error:
+            if (hasValue_) cell.type = CELLTYPE_ERROR;
+            break;
+        case ValueKind::Number:
+            if (hasValue_) cell.type = CELLTYPE_NUMBER;
+            break;
+        }
+        if (!cells_.empty()) {
+            const auto& last = cells_.back();
+            if (last.row > cell.row || (last.row == cell.row && last.col >= cell.col)) sorted_ = false;
+        }
+        cells_.push_back(cell);
+    }
+
+    const SharedStrings& shared_;
+    std::vector<Worksheet::Cell>& cells_;
+    std::vector<std::u16string>& own_;
+    StringItem inline_;
+    std::string value_;
+    ValueKind kind_ = ValueKind::Number;
+    int row_ = -1;
+    int col_ = -1;
+    bool inSheetData_ = false;
+    bool inCell_ = false;
+    bool inValue_ = false;
+    bool inInline_ = false;
+    bool hasValue_ = false;
+    bool hasInline_ = false;
+    bool sorted_ = true;
+};
+
+bool Before(const Worksheet::Cell& a, const Worksheet::Cell& b)
+{
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
+}  // namespace
+
+bool ParseCellReference(const char* reference, int& row, int& col)
+{
+    const char* at = reference;
+    long column = 0;
+    int letters = 0;
+    for (; (*at >= 'A' && *at <= 'Z') || (*at >= 'a' && *at <= 'z'); ++at) {
+        if (++letters > 3) return false;
+        column = column * 26 + ((*at | 0x20) - 'a' + 1);
+    }
+    if (letters == 0 || column > MaxCols) return false;
+    if (!ParseRowNumber(at, row)) return false;
+    col = static_cast<int>(column - 1);
+    return true;
+}
+
+bool Worksheet::Parse(const std::string& xml, const std::string& partName, std::string& error)
+{
+    cells_.clear();
+    own_.clear();
+    WorksheetHandler handler(shared_, cells_, own_);
+    if (!ParseXml(xml, partName, handler, error)) return false;
+    if (!handler.Sorted()) {
+        // Rare writers emit rows or cells out of order; for a cell given twice the later one counts.
+        std::stable_sort(cells_.begin(), cells_.end(), Before);
+        std::vector<Cell> unique;
+        unique.reserve(cells_.size());
+        for (const Cell& cell : cells_) {
+            if (!unique.empty() && !Before(unique.back(), cell)) unique.back() = cell;
+            else unique.push_back(cell);
+        }
+        cells_.swap(unique);
+    }
+    if (cells_.empty()) {
+        firstRow_ = lastRow_ = 0;
+    } else {
+        firstRow_ = cells_.front().row;
+        lastRow_ = cells_.back().row + 1;
+    }
+    return true;
+}
+
+const Worksheet::Cell* Worksheet::Find(int row, int col) const
+{
+    const Cell probe{row, col, CELLTYPE_EMPTY, TextSource::None, 0};
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), probe, Before);
+    return it != cells_.end() && it->row == row && it->col == col ? &*it : nullptr;
+}
+
+CellType Worksheet::cellType(int row, int col) const
+{
+    const Cell* cell = Find(row, col);
+    return cell != nullptr ? cell->type : CELLTYPE_EMPTY;
+}
+
+const char16_t* Worksheet::readStr(int row, int col, Format** format)
+{
+    if (format != nullptr) *format = nullptr;
+    const Cell* cell = Find(row, col);
+    if (cell == nullptr || cell->type != CELLTYPE_STRING) return nullptr;
+    return cell->source == TextSource::Shared ? shared_[cell->text].c_str() : own_[cell->text].c_str();
+}
+
+}  // namespace XL
+

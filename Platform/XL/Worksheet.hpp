@@ -1,0 +1,47 @@
+#pragma once
+// One worksheet of a loaded workbook: the kind of each used cell and the text of its string cells.
+
+#include "XL/Book.hpp"
+#include "XL/SharedStrings.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace XL {
+
+class Worksheet final : public Sheet {
+public:
+    explicit Worksheet(const SharedStrings& sharedStrings) : shared_(sharedStrings) {}
+
+    bool Parse(const std::string& xml, const std::string& partName, std::string& error);
+
+    int firstRow() const override { return firstRow_; }
+    int lastRow() const override { return lastRow_; }
+    CellType cellType(int row, int col) const override;
+    const char16_t* readStr(int row, int col, Format** format = nullptr) override;
+
+    // What the worksheet parser records of one cell.
+    enum class TextSource : std::uint8_t { None, Shared, Own };
+    struct Cell {
+        std::int32_t row;
+        std::int32_t col;
+        CellType type;
+        TextSource source;
+        std::uint32_t text;
+    };
+
+private:
+    const Cell* Find(int row, int col) const;
+
+    const SharedStrings& shared_;
+    std::vector<Cell> cells_;            // sorted by row, then column
+    std::vector<std::u16string> own_;    // texts of inline strings and formula results
+    int firstRow_ = 0;
+    int lastRow_ = 0;
+};
+
+// "H12" -> row 11, column 7. False for anything that is not a reference inside the sheet's bounds.
+bool ParseCellReference(const char* reference, int& row, int& col);
+
+}  // namespace XL

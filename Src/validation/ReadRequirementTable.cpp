@@ -1,0 +1,66 @@
+#include "validation/ReadRequirementTable.hpp"
+
+#include "XL/Book.hpp"
+
+#include <memory>
+
+namespace Gridmark {
+
+namespace {
+
+constexpr int DisciplineColumn = 7;  // H
+constexpr int RequirementColumns = 5;  // H to L
+
+struct BookRelease {
+    void operator()(XL::Book* book) const { book->release(); }
+};
+
+// The text of a string cell as UTF-16, taken as it is; any other cell reads as the empty text.
+BV::UniString CellText(XL::Sheet& sheet, int row, int col)
+{
+    if (sheet.cellType(row, col) != XL::CELLTYPE_STRING) return BV::UniString();
+    return BV::UniString(sheet.readStr(row, col, nullptr));
+}
+
+}  // namespace
+
+bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table)
+{
+    const std::unique_ptr<XL::Book, BookRelease> book(xlCreateXMLBookW());
+    if (!book || !book->load(workbookPath.ToUStr(), nullptr)) return false;
+    XL::Sheet* sheet = book->getSheet(2);
+    if (sheet == nullptr) return false;
+
+    const BV::UniString all("All");
+    const BV::UniString noPropertySet("N.A");
+    bool header = true;
+    for (int row = sheet->firstRow(); row < sheet->lastRow(); ++row) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        BV::UniString texts[RequirementColumns];
+        for (int i = 0; i < RequirementColumns; ++i) texts[i] = CellText(*sheet, row, DisciplineColumn + i);
+        BV::UniString& rowDiscipline = texts[0];
+        BV::UniString& className = texts[1];
+        BV::UniString& typeText = texts[2];
+        BV::UniString& propertySet = texts[3];
+        BV::UniString& property = texts[4];
+        rowDiscipline.Trim();
+        className.Trim();
+        typeText.ReplaceAll("*", "");
+        typeText.Trim();
+        propertySet.Trim();
+        property.Trim();
+
+        if (!(discipline == rowDiscipline || discipline == all) || propertySet == noPropertySet) continue;
+
+        // Keys and property sets keep the order of their first row; a repeated property stays repeated.
+        PropertySetTable& sets = table[ClassKey(className, typeText)];
+        if (PropertyNameList* names = sets.GetPtr(propertySet)) names->Push(property);
+        else sets.Add(propertySet, PropertyNameList{property});
+    }
+    return true;
+}
+
+}  // namespace Gridmark

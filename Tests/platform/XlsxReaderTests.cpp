@@ -1,0 +1,387 @@
+#include "XL/Book.hpp"
+
+#include "FW/PathMapping.hpp"
+#include "support/TempFolder.hpp"
+#include "support/WorkbookBuilder.hpp"
+#include "support/ZipFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using GridmarkTest::TempFolder;
+using GridmarkTest::WorkbookBuilder;
+
+namespace {
+
+struct BookRelease {
+    void operator()(XL::Book* book) const { book->release(); }
+};
+using BookPtr = std::unique_ptr<XL::Book, BookRelease>;
+
+std::u16string HostPath(const std::filesystem::path& path)
+{
+    const std::string text = path.string();
+    return std::u16string(text.begin(), text.end());  // temp paths are ASCII
+}
+
+BookPtr LoadedBook(const std::filesystem::path& path)
+{
+    BookPtr book(xlCreateXMLBookW());
+    EXPECT_TRUE(book->load(HostPath(path).c_str(), nullptr)) << book->errorMessage();
+    return book;
+}
+
+std::u16string Text(XL::Sheet& sheet, int row, int col)
+{
+    const char16_t* text = sheet.readStr(row, col, nullptr);
+    return text != nullptr ? std::u16string(text) : u"<null>";
+}
+
+// A workbook written part by part, for layouts the builder does not make. Each sheet is the inner XML of
+// its <worksheet> element.
+void WriteRawWorkbook(const std::filesystem::path& path, const std::vector<std::string>& sheets,
+                      const std::string& sharedStrings = "")
+{
+    const std::string relationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string workbook = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                           "xmlns:r=\"" + relationshipTypes + "\"><sheets>";
+    std::string relationships = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    GridmarkTest::ZipEntries entries;
+    for (std::size_t i = 1; i <= sheets.size(); ++i) {
+        const std::string n = std::to_string(i);
+        workbook += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relationships += "<Relationship Id=\"rId" + n + "\" Type=\"" + relationshipTypes +
+                         "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        entries.emplace_back("xl/worksheets/sheet" + n + ".xml",
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                 sheets[i - 1] + "</worksheet>");
+    }
+    if (!sharedStrings.empty()) {
+        relationships += "<Relationship Id=\"rIdS\" Type=\"" + relationshipTypes +
+                         "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+        entries.emplace_back("xl/sharedStrings.xml",
+                             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                 sharedStrings + "</sst>");
+    }
+    entries.emplace_back("xl/workbook.xml", workbook + "</sheets></workbook>");
+    entries.emplace_back("xl/_rels/workbook.xml.rels", relationships + "</Relationships>");
+    GridmarkTest::WriteZipFile(path, entries);
+}
+
+const std::string EmptySheet = "<sheetData/>";
+
+// Rewrites the expanded size that the zip headers declare for one entry, as a crafted archive would.
+void DeclareEntrySize(const std::filesystem::path& path, const std::string& entryName, std::uint32_t size)
+{
+    std::string bytes = GridmarkTest::ReadTextFile(path);
+    const auto patch = [&](const std::string& signature, std::size_t nameLengthAt, std::size_t nameAt,
+                           std::size_t sizeAt) {
+        int patched = 0;
+        for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1)) {
+            const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+            const std::size_t nameLength = byte(nameLengthAt) | (byte(nameLengthAt + 1) << 8);
+            if (bytes.compare(at + nameAt, nameLength, entryName) != 0) continue;
+            for (int i = 0; i < 4; ++i) bytes[at + sizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+            ++patched;
+        }
+        ASSERT_EQ(patched, 1) << signature;
+    };
+    patch(std::string("PK\x03\x04", 4), 26, 30, 22);  // local file header
+    patch(std::string("PK\x01\x02", 4), 28, 46, 24);  // central directory entry
+    GridmarkTest::WriteTextFile(path, bytes);
+}
+
+}  // namespace
+
+TEST(XlsxReader, ReportsTheKindAndTextOfEachCell)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WorkbookBuilder::Sheet&, int col)> set;
+        XL::CellType type;
+        std::u16string text;  // "<null>" for cells without text
+    };
+    const std::vector<Case> cases = {
+        {"shared string", [](auto& s, int c) { s.SetString(0, c, "Pset_WallCommon"); }, XL::CELLTYPE_STRING,
+         u"Pset_WallCommon"},
+        {"shared string used twice", [](auto& s, int c) { s.SetString(0, c, "Pset_WallCommon"); },
+         XL::CELLTYPE_STRING, u"Pset_WallCommon"},
+        {"markup characters", [](auto& s, int c) { s.SetString(0, c, "a & b <c> \"d\""); }, XL::CELLTYPE_STRING,
+         u"a & b <c> \"d\""},
+        {"blanks around text kept", [](auto& s, int c) { s.SetString(0, c, " ARC "); }, XL::CELLTYPE_STRING,
+         u" ARC "},
+        {"empty shared string", [](auto& s, int c) { s.SetString(0, c, ""); }, XL::CELLTYPE_STRING, u""},
+        {"escaped control character", [](auto& s, int c) { s.SetString(0, c, "Line_x000A_Break"); },
+         XL::CELLTYPE_STRING, u"Line\nBreak"},
+        {"inline string", [](auto& s, int c) { s.SetInlineString(0, c, "IfcSlab"); }, XL::CELLTYPE_STRING,
+         u"IfcSlab"},
+        {"rich text runs", [](auto& s, int c) { s.SetRichText(0, c, {"Load", "Bearing", " *"}); },
+         XL::CELLTYPE_STRING, u"LoadBearing *"},
+        {"formula with text result", [](auto& s, int c) { s.SetFormulaText(0, c, "CONCAT(\"Ifc\",\"Wall\")", "IfcWall"); },
+         XL::CELLTYPE_STRING, u"IfcWall"},
+        {"number", [](auto& s, int c) { s.SetNumber(0, c, 12.5); }, XL::CELLTYPE_NUMBER, u"<null>"},
+        {"boolean", [](auto& s, int c) { s.SetBoolean(0, c, true); }, XL::CELLTYPE_BOOLEAN, u"<null>"},
+        {"error", [](auto& s, int c) { s.SetError(0, c, "#REF!"); }, XL::CELLTYPE_ERROR, u"<null>"},
+        {"formatted empty cell", [](auto& s, int c) { s.SetBlank(0, c); }, XL::CELLTYPE_BLANK, u"<null>"},
+        {"cell not in the file", [](auto&, int) {}, XL::CELLTYPE_EMPTY, u"<null>"},
+    };
+    TempFolder folder;
+    WorkbookBuilder builder;
+    auto& sheet = builder.AddSheet("Cells");
+    builder.AddSheet("Second");
+    builder.AddSheet("Third");
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i].set(sheet, static_cast<int>(i));
+    builder.Save(folder / "cells.xlsx");
+
+    const BookPtr book = LoadedBook(folder / "cells.xlsx");
+    XL::Sheet* read = book->getSheet(0);
+    ASSERT_NE(read, nullptr);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const int col = static_cast<int>(i);
+        EXPECT_EQ(read->cellType(0, col), cases[i].type);
+        EXPECT_EQ(Text(*read, 0, col), cases[i].text);
+    }
+    EXPECT_EQ(read->cellType(1, 0), XL::CELLTYPE_EMPTY);
+}
+
+TEST(XlsxReader, KeepsNonAsciiTextExactly)
+{
+    const std::vector<std::pair<std::string, std::u16string>> texts = {
+        {"Überprüfung", u"Überprüfung"},
+        {"防火等级", u"防火等级"},
+        {"Ø 200 mm²", u"Ø 200 mm²"},
+        {"Glyph 😀 beyond the basic plane", u"Glyph 😀 beyond the basic plane"},
+    };
+    TempFolder folder;
+    WorkbookBuilder builder;
+    auto& sheet = builder.AddSheet("Ünïcode");
+    builder.AddSheet("b");
+    builder.AddSheet("c");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        sheet.SetString(static_cast<int>(i), 0, texts[i].first);
+        sheet.SetInlineString(static_cast<int>(i), 1, texts[i].first);
+        sheet.SetFormulaText(static_cast<int>(i), 2, "A1", texts[i].first);
+    }
+    builder.Save(folder / "unicode.xlsx");
+
+    const BookPtr book = LoadedBook(folder / "unicode.xlsx");
+    XL::Sheet* read = book->getSheet(0);
+    ASSERT_NE(read, nullptr);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(Text(*read, static_cast<int>(i), col), texts[i].second);
+    }
+}
+
+TEST(XlsxReader, NumbersSheetsInWorkbookOrderNotByPartName)
+{
+    TempFolder folder;
+    WorkbookBuilder builder;
+    for (const char* name : {"First", "Second", "Third", "Fourth"}) builder.AddSheet(name).SetString(0, 0, name);
+    builder.NumberPartsInReverse();
+    builder.Save(folder / "order.xlsx");
+
+    const BookPtr book = LoadedBook(folder / "order.xlsx");
+    const std::vector<std::u16string> expected = {u"First", u"Second", u"Third", u"Fourth"};
+    for (int i = 0; i < 4; ++i) {
+        XL::Sheet* sheet = book->getSheet(i);
+        ASSERT_NE(sheet, nullptr) << i;
+        EXPECT_EQ(Text(*sheet, 0, 0), expected[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(book->getSheet(4), nullptr);
+    EXPECT_EQ(book->getSheet(-1), nullptr);
+}
+
+TEST(XlsxReader, UsedRowRangeIsFirstUsedRowToOnePastTheLast)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WorkbookBuilder::Sheet&)> fill;
+        int first;
+        int last;
+    };
+    const std::vector<Case> cases = {
+        {"no cells", [](auto&) {}, 0, 0},
+        {"one cell in the first row", [](auto& s) { s.SetString(0, 7, "x"); }, 0, 1},
+        {"rows 5 to 9 of the spreadsheet", [](auto& s) { s.SetString(4, 0, "a").SetNumber(8, 11, 1); }, 4, 9},
+        {"a formatted empty cell counts as used", [](auto& s) { s.SetBlank(2, 3).SetString(6, 0, "x"); }, 2, 7},
+        {"far down the sheet", [](auto& s) { s.SetString(99999, 2, "x"); }, 99999, 100000},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkbookBuilder builder;
+        builder.AddSheet("a");
+        builder.AddSheet("b");
+        c.fill(builder.AddSheet("c"));
+        builder.Save(folder / "range.xlsx");
+        const BookPtr book = LoadedBook(folder / "range.xlsx");
+        XL::Sheet* sheet = book->getSheet(2);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->firstRow(), c.first);
+        EXPECT_EQ(sheet->lastRow(), c.last);
+    }
+}
+
+TEST(XlsxReader, CellsAndRowsWithoutReferenceFollowThePreviousOne)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "refs.xlsx",
+                     {"<sheetData>"
+                      "<row r=\"3\"><c r=\"D3\" t=\"inlineStr\"><is><t>D3</t></is></c>"
+                      "<c t=\"inlineStr\"><is><t>E3</t></is></c><c t=\"s\"><v>0</v></c>"
+                      "<c r=\"H3\" t=\"inlineStr\"><is><t>H3</t></is></c></row>"
+                      "<row><c t=\"inlineStr\"><is><t>A4</t></is></c></row>"
+                      "</sheetData>",
+                      EmptySheet, EmptySheet},
+                     "<si><t>F3</t></si>");
+    const BookPtr book = LoadedBook(folder / "refs.xlsx");
+    XL::Sheet* sheet = book->getSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Text(*sheet, 2, 3), u"D3");
+    EXPECT_EQ(Text(*sheet, 2, 4), u"E3");
+    EXPECT_EQ(Text(*sheet, 2, 5), u"F3");
+    EXPECT_EQ(sheet->cellType(2, 6), XL::CELLTYPE_EMPTY);
+    EXPECT_EQ(Text(*sheet, 2, 7), u"H3");
+    EXPECT_EQ(Text(*sheet, 3, 0), u"A4");
+    EXPECT_EQ(sheet->firstRow(), 2);
+    EXPECT_EQ(sheet->lastRow(), 4);
+}
+
+TEST(XlsxReader, PhoneticHintsAreNotPartOfTheText)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "phonetic.xlsx",
+                     {"<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", EmptySheet,
+                      EmptySheet},
+                     "<si><r><t>漢</t></r><r><t>字</t></r><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh></si>");
+    const BookPtr book = LoadedBook(folder / "phonetic.xlsx");
+    EXPECT_EQ(Text(*book->getSheet(0), 0, 0), u"漢字");
+}
+
+TEST(XlsxReader, MapsHostDrivePaths)
+{
+    TempFolder folder;
+    const std::string previousRoot = FW::GetDriveRoot();
+    FW::SetDriveRoot(folder.Path().string());
+    std::filesystem::create_directories(folder / "C/Program Files/Mapping");
+    WorkbookBuilder builder;
+    builder.AddSheet("a").SetString(0, 0, "mapped");
+    builder.AddSheet("b");
+    builder.AddSheet("c");
+    builder.Save(folder / "C/Program Files/Mapping/Book.xlsx");
+
+    BookPtr book(xlCreateXMLBookW());
+    const bool loaded = book->load(u"C:\\Program Files\\Mapping\\Book.xlsx", nullptr);
+    FW::SetDriveRoot(previousRoot);
+    ASSERT_TRUE(loaded) << book->errorMessage();
+    EXPECT_STREQ(book->errorMessage(), "ok");
+    EXPECT_EQ(Text(*book->getSheet(0), 0, 0), u"mapped");
+}
+
+TEST(XlsxReader, RefusesFilesThatAreNotUsableWorkbooks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;  // null: no file at all
+        const char* message;                                      // part of errorMessage()
+    };
+    const std::vector<Case> cases = {
+        {"missing file", nullptr, "cannot open"},
+        {"text file", [](const auto& p) { GridmarkTest::WriteTextFile(p, "Discipline,IFC Class\nARC,IfcWall\n"); },
+         "cannot open"},
+        {"empty file", [](const auto& p) { GridmarkTest::WriteTextFile(p, ""); }, "cannot open"},
+        {"zip without workbook",
+         [](const auto& p) { GridmarkTest::WriteZipFile(p, {{"word/document.xml", "<document/>"}}); },
+         "not an xlsx workbook"},
+        {"two worksheets",
+         [](const auto& p) {
+             WorkbookBuilder builder;
+             builder.AddSheet("a");
+             builder.AddSheet("b");
+             builder.Save(p);
+         },
+         "at least three"},
+        {"malformed worksheet", [](const auto& p) { WriteRawWorkbook(p, {EmptySheet, "<sheetData><row>", EmptySheet}); },
+         "not well-formed"},
+        {"sheet part missing",
+         [](const auto& p) {
+             const GridmarkTest::ZipEntries entries = {
+                 {"xl/workbook.xml",
+                  "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" r:id=\"rId1\"/><sheet name=\"b\" r:id=\"rId1\"/>"
+                  "<sheet name=\"c\" r:id=\"rId1\"/></sheets></workbook>"},
+                 {"xl/_rels/workbook.xml.rels",
+                  "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/gone.xml\"/>"
+                  "</Relationships>"}};
+             GridmarkTest::WriteZipFile(p, entries);
+         },
+         "no part xl/worksheets/gone.xml"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = folder / (std::string(c.what) + ".xlsx");
+        if (c.make) c.make(path);
+        BookPtr book(xlCreateXMLBookW());
+        EXPECT_FALSE(book->load(HostPath(path).c_str(), nullptr));
+        EXPECT_NE(std::string(book->errorMessage()).find(c.message), std::string::npos) << book->errorMessage();
+        EXPECT_EQ(book->getSheet(0), nullptr);
+    }
+
+    BookPtr book(xlCreateXMLBookW());
+    EXPECT_FALSE(book->load(u"", nullptr));
+    EXPECT_FALSE(book->load(nullptr, nullptr));
+}
+
+TEST(XlsxReader, RefusesPartsThatExpandBeyondTheLimit)
+{
+    struct LimitGuard {
+        std::uint64_t previous = XL::SetPartSizeLimit(1024 * 1024);
+        ~LimitGuard() { XL::SetPartSizeLimit(previous); }
+    } limit;
+    TempFolder folder;
+    // Two MiB of blanks inside the worksheet compress to a few kilobytes.
+    WriteRawWorkbook(folder / "bomb.xlsx",
+                     {EmptySheet, EmptySheet, "<sheetData>" + std::string(2 * 1024 * 1024, ' ') + "</sheetData>"});
+    BookPtr book(xlCreateXMLBookW());
+    EXPECT_FALSE(book->load(HostPath(folder / "bomb.xlsx").c_str(), nullptr));
+    EXPECT_NE(std::string(book->errorMessage()).find("sheet3.xml expands beyond 1048576 bytes"), std::string::npos)
+        << book->errorMessage();
+
+    // A part that claims to be small is still cut off once it expands past the limit.
+    WriteRawWorkbook(folder / "liar.xlsx",
+                     {EmptySheet, EmptySheet, "<sheetData>" + std::string(2 * 1024 * 1024, ' ') + "</sheetData>"});
+    DeclareEntrySize(folder / "liar.xlsx", "xl/worksheets/sheet3.xml", 1000);
+    EXPECT_FALSE(book->load(HostPath(folder / "liar.xlsx").c_str(), nullptr));
+    EXPECT_NE(std::string(book->errorMessage()).find("sheet3.xml expands beyond 1048576 bytes"), std::string::npos)
+        << book->errorMessage();
+
+    // The same workbook under the limit loads.
+    WriteRawWorkbook(folder / "fits.xlsx",
+                     {EmptySheet, EmptySheet, "<sheetData>" + std::string(512 * 1024, ' ') + "</sheetData>"});
+    EXPECT_TRUE(book->load(HostPath(folder / "fits.xlsx").c_str(), nullptr)) << book->errorMessage();
+}
+
+TEST(XlsxReader, ALaterLoadReplacesWhatAnEarlierOneRead)
+{
+    TempFolder folder;
+    WorkbookBuilder builder;
+    builder.AddSheet("a").SetString(0, 0, "first");
+    builder.AddSheet("b");
+    builder.AddSheet("c");
+    builder.Save(folder / "good.xlsx");
+    GridmarkTest::WriteTextFile(folder / "bad.xlsx", "not a workbook");
+
+    BookPtr book(xlCreateXMLBookW());
+    ASSERT_TRUE(book->load(HostPath(folder / "good.xlsx").c_str(), nullptr));
+    EXPECT_FALSE(book->load(HostPath(folder / "bad.xlsx").c_str(), nullptr));
+    EXPECT_EQ(book->getSheet(0), nullptr);
+    ASSERT_TRUE(book->load(HostPath(folder / "good.xlsx").c_str(), nullptr));
+    EXPECT_STREQ(book->errorMessage(), "ok");
+    EXPECT_EQ(Text(*book->getSheet(0), 0, 0), u"first");
+}
