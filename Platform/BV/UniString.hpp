@@ -104,95 +104,128 @@ inline std::string ToUtf8(std::u16string_view in)
 
 }  // namespace Utf
 
+// 16 bytes, as the host's records lay a string out: one pointer to the heap-held units (null while the
+// string is empty) and one reserved word.
 class UniString {
 public:
     static constexpr std::size_t MaxIndex = std::u16string::npos;
 
-    UniString() = default;
-    UniString(const char* text, CharCode = CharCode::Default) : units_(text ? Utf::FromUtf8(text) : std::u16string()) {}
-    UniString(std::string_view text, CharCode = CharCode::Default) : units_(Utf::FromUtf8(text)) {}
-    UniString(const std::string& text, CharCode = CharCode::Default) : units_(Utf::FromUtf8(text)) {}
-    UniString(const char16_t* text) : units_(text ? std::u16string(text) : std::u16string()) {}
-    UniString(const char16_t* text, std::size_t length) : units_(text, length) {}
-    explicit UniString(std::u16string units) : units_(std::move(units)) {}
+    UniString() noexcept = default;
+    UniString(const char* text, CharCode = CharCode::Default) { Assign(text ? Utf::FromUtf8(text) : std::u16string()); }
+    UniString(std::string_view text, CharCode = CharCode::Default) { Assign(Utf::FromUtf8(text)); }
+    UniString(const std::string& text, CharCode = CharCode::Default) { Assign(Utf::FromUtf8(text)); }
+    UniString(const char16_t* text) { Assign(text ? std::u16string(text) : std::u16string()); }
+    UniString(const char16_t* text, std::size_t length) { Assign(std::u16string(text, length)); }
+    explicit UniString(std::u16string units) { Assign(std::move(units)); }
 
-    std::size_t GetLength() const { return units_.size(); }
-    bool IsEmpty() const { return units_.empty(); }
-    char16_t operator[](std::size_t index) const { return units_[index]; }
-    const char16_t* ToUStr() const { return units_.c_str(); }
-    const std::u16string& Units() const { return units_; }
+    UniString(const UniString& other) { Assign(other.Units()); }
+    UniString(UniString&& other) noexcept : units_(other.units_) { other.units_ = nullptr; }
+    UniString& operator=(const UniString& other)
+    {
+        if (this != &other) Assign(other.Units());
+        return *this;
+    }
+    UniString& operator=(UniString&& other) noexcept
+    {
+        if (this != &other) {
+            delete units_;
+            units_ = other.units_;
+            other.units_ = nullptr;
+        }
+        return *this;
+    }
+    ~UniString() { delete units_; }
+
+    std::size_t GetLength() const { return Units().size(); }
+    bool IsEmpty() const { return Units().empty(); }
+    char16_t operator[](std::size_t index) const { return Units()[index]; }
+    const char16_t* ToUStr() const { return Units().c_str(); }
+    const std::u16string& Units() const { return units_ != nullptr ? *units_ : EmptyUnits(); }
 
     // Narrow text in the given code page; the result owns its bytes.
-    std::string ToCStr(CharCode = CharCode::Default) const { return Utf::ToUtf8(units_); }
+    std::string ToCStr(CharCode = CharCode::Default) const { return Utf::ToUtf8(Units()); }
 
-    UniString& Append(const UniString& other) { units_ += other.units_; return *this; }
+    UniString& Append(const UniString& other)
+    {
+        if (!other.IsEmpty()) Mutable() += other.Units();
+        return *this;
+    }
     UniString& operator+=(const UniString& other) { return Append(other); }
     UniString& operator+=(const char* text) { return Append(UniString(text)); }
-    UniString& operator+=(char16_t unit) { units_.push_back(unit); return *this; }
+    UniString& operator+=(char16_t unit) { Mutable().push_back(unit); return *this; }
     friend UniString operator+(UniString left, const UniString& right) { return left.Append(right); }
 
     bool BeginsWith(const UniString& prefix) const
     {
-        return units_.size() >= prefix.units_.size() && units_.compare(0, prefix.units_.size(), prefix.units_) == 0;
+        const auto& units = Units();
+        const auto& other = prefix.Units();
+        return units.size() >= other.size() && units.compare(0, other.size(), other) == 0;
     }
     bool EndsWith(const UniString& suffix) const
     {
-        return units_.size() >= suffix.units_.size() &&
-               units_.compare(units_.size() - suffix.units_.size(), suffix.units_.size(), suffix.units_) == 0;
+        const auto& units = Units();
+        const auto& other = suffix.Units();
+        return units.size() >= other.size() && units.compare(units.size() - other.size(), other.size(), other) == 0;
     }
-    bool Contains(const UniString& part) const { return units_.find(part.units_) != std::u16string::npos; }
-    bool Contains(char16_t unit) const { return units_.find(unit) != std::u16string::npos; }
-    std::size_t FindFirst(const UniString& part) const { return units_.find(part.units_); }
-    std::size_t FindLast(const UniString& part) const { return units_.rfind(part.units_); }
+    bool Contains(const UniString& part) const { return Units().find(part.Units()) != std::u16string::npos; }
+    bool Contains(char16_t unit) const { return Units().find(unit) != std::u16string::npos; }
+    std::size_t FindFirst(const UniString& part) const { return Units().find(part.Units()); }
+    std::size_t FindLast(const UniString& part) const { return Units().rfind(part.Units()); }
 
     // Leading and trailing white space (blanks, tabs, line breaks, no-break spaces) removed.
     UniString& Trim()
     {
+        const auto& units = Units();
         std::size_t begin = 0;
-        std::size_t end = units_.size();
-        while (begin < end && IsWhiteSpace(units_[begin])) ++begin;
-        while (end > begin && IsWhiteSpace(units_[end - 1])) --end;
-        units_ = units_.substr(begin, end - begin);
+        std::size_t end = units.size();
+        while (begin < end && IsWhiteSpace(units[begin])) ++begin;
+        while (end > begin && IsWhiteSpace(units[end - 1])) --end;
+        if (begin != 0 || end != units.size()) Assign(units.substr(begin, end - begin));
         return *this;
     }
 
     bool ReplaceFirst(const UniString& what, const UniString& with)
     {
         if (what.IsEmpty()) return false;
-        const auto at = units_.find(what.units_);
+        const auto at = Units().find(what.Units());
         if (at == std::u16string::npos) return false;
-        units_.replace(at, what.units_.size(), with.units_);
+        Mutable().replace(at, what.GetLength(), with.Units());
         return true;
     }
     bool ReplaceLast(const UniString& what, const UniString& with)
     {
         if (what.IsEmpty()) return false;
-        const auto at = units_.rfind(what.units_);
+        const auto at = Units().rfind(what.Units());
         if (at == std::u16string::npos) return false;
-        units_.replace(at, what.units_.size(), with.units_);
+        Mutable().replace(at, what.GetLength(), with.Units());
         return true;
     }
     std::size_t ReplaceAll(const UniString& what, const UniString& with)
     {
-        if (what.IsEmpty()) return 0;
+        if (what.IsEmpty() || IsEmpty()) return 0;
+        std::u16string& units = Mutable();
         std::size_t count = 0;
         std::size_t at = 0;
-        while ((at = units_.find(what.units_, at)) != std::u16string::npos) {
-            units_.replace(at, what.units_.size(), with.units_);
-            at += with.units_.size();
+        while ((at = units.find(what.Units(), at)) != std::u16string::npos) {
+            units.replace(at, what.GetLength(), with.Units());
+            at += with.GetLength();
             ++count;
         }
         return count;
     }
     UniString GetSubstring(std::size_t from, std::size_t length = MaxIndex) const
     {
-        return from >= units_.size() ? UniString() : UniString(units_.substr(from, length));
+        return from >= GetLength() ? UniString() : UniString(Units().substr(from, length));
     }
-    void Clear() { units_.clear(); }
+    void Clear()
+    {
+        delete units_;
+        units_ = nullptr;
+    }
 
-    friend bool operator==(const UniString& a, const UniString& b) { return a.units_ == b.units_; }
+    friend bool operator==(const UniString& a, const UniString& b) { return a.Units() == b.Units(); }
     friend bool operator==(const UniString& a, const char* b) { return a == UniString(b); }
-    friend auto operator<=>(const UniString& a, const UniString& b) { return a.units_ <=> b.units_; }
+    friend auto operator<=>(const UniString& a, const UniString& b) { return a.Units() <=> b.Units(); }
 
     static bool IsWhiteSpace(char16_t unit)
     {
@@ -201,8 +234,32 @@ public:
     }
 
 private:
-    std::u16string units_;
+    static const std::u16string& EmptyUnits()
+    {
+        static const std::u16string empty;
+        return empty;
+    }
+    std::u16string& Mutable()
+    {
+        if (units_ == nullptr) units_ = new std::u16string();
+        return *units_;
+    }
+    void Assign(std::u16string units)
+    {
+        if (units.empty()) {
+            Clear();
+        } else if (units_ != nullptr) {
+            *units_ = std::move(units);
+        } else {
+            units_ = new std::u16string(std::move(units));
+        }
+    }
+
+    std::u16string* units_ = nullptr;
+    std::uint64_t reserved_ = 0;
 };
+
+static_assert(sizeof(UniString) == 16);
 
 }  // namespace BV
 
