@@ -6,9 +6,13 @@
 #include "KM/StringList.hpp"
 #include "host/HostFunctionTable.hpp"
 #include "host/HostOperations.hpp"
+#include "result_palette/ShowResultPalette.hpp"
+#include "setup_dialog/GridmarkValidatorDialog.hpp"
+#include "validation/ValidationRun.hpp"
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 // The module's resources, embedded at build time from Resources/.
 extern const KM::EmbeddedResource GridmarkEmbeddedResources[];
@@ -24,7 +28,6 @@ API_NavigatorItem SelectedView = {};
 API_IFCTranslatorIdentifier SelectedTranslator;
 BV::UniString WorkbookPath;
 BV::UniString DisciplineText;
-BV::UniString ResultFilePath;
 
 namespace {
 
@@ -107,8 +110,32 @@ HostErrorCode InstallMenuHandlers()
     return first | second;
 }
 
-HostErrorCode MenuCommandHandler(const MenuCommandRecord*)
+namespace {
+
+// Menu 32510, item 1: the setup dialog and, when it accepts, a validation run on copies of the choice
+// globals with the result palette at its end. The dialog lives until the command ends.
+void RunValidatorCommand()
 {
+    GridmarkValidatorDialog dialog;
+    if (!dialog.Invoke()) return;
+    BV::UniString discipline = DisciplineText;
+    BV::UniString workbookPath = WorkbookPath;
+    API_IFCTranslatorIdentifier translator;
+    BMHandleToHandle(SelectedTranslator.innerReference, &translator.innerReference);
+    translator.name = SelectedTranslator.name;
+    const API_NavigatorItem view = SelectedView;
+    ValidationRun run;
+    ResultFilePath = run.RunValidation(view, std::move(translator), std::move(workbookPath), std::move(discipline));
+    if (!ResultFilePath.IsEmpty()) ShowResultPalette();
+    ResultFilePath = BV::UniString();
+}
+
+}  // namespace
+
+HostErrorCode MenuCommandHandler(const MenuCommandRecord* command)
+{
+    if (command->menuStringListId == ValidatorMenu && command->itemIndex == 1) RunValidatorCommand();
+    if (command->menuStringListId == ResultsMenu && command->itemIndex == 1) ShowResultPalette();
     return NoError;
 }
 

@@ -11,6 +11,7 @@
 #include "SDK/ExportedEntries.hpp"
 #include "SDK/HostTypes.hpp"
 #include "SDK/MenuCommandRecord.hpp"
+#include "validation/ResultFilePath.hpp"  // ResultFilePath
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,6 @@ extern API_NavigatorItem SelectedView;
 extern API_IFCTranslatorIdentifier SelectedTranslator;
 extern BV::UniString WorkbookPath;
 extern BV::UniString DisciplineText;
-// The result CSV's full path; empty when no path is known.
-extern BV::UniString ResultFilePath;
 
 enum class ModuleEvent { ProcessAttach, ProcessDetach, ThreadAttach, ThreadDetach };
 bool AddOnDllMain(ModuleEvent event);

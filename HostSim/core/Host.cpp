@@ -19,7 +19,7 @@ namespace HostSim {
 namespace {
 
 // The host application's icons that add-ons show, as plain one-colour images.
-constexpr int ApplicationIcons[] = {9906, 9947, 9948, 9951, 12587, 12779, 24006};
+constexpr int ApplicationIcons[] = {601, 994, 9906, 9947, 9948, 9951, 10006, 10819, 12587, 12779, 24006};
 
 std::string PlainIcon(int size, int shade)
 {
@@ -31,6 +31,10 @@ std::string PlainIcon(int size, int shade)
 }
 
 std::string GuidText(const API_Guid& guid) { return APIGuidToGuid(guid).ToString(); }
+
+// What the object accessor answers for an add-on other than the model's, and for an object it never named.
+constexpr std::int32_t ErrorUnknownAddOn = static_cast<std::int32_t>(0x81070002u);
+constexpr std::int32_t ErrorUnknownObject = static_cast<std::int32_t>(0x81070003u);
 
 }  // namespace
 
@@ -138,6 +142,18 @@ struct Host::Slots {
     }
 };
 
+// The object accessor's questions reach the current host's virtual members.
+struct Host::ObjectAccess final : OLX::ElementLookup {
+    PLAPI::Result<OLX::ObjectIDSet> FindElementsByGlobalId(const API_Guid& addOnId, const BV::UniString& globalId) override
+    {
+        return Current().FindElementsByGlobalId(addOnId, globalId);
+    }
+    PLAPI::Result<API_Guid> GetAPIElementID(const API_Guid& addOnId, const OLX::ObjectID& object) override
+    {
+        return Current().GetAPIElementID(addOnId, object);
+    }
+};
+
 Host::Host()
 {
     if (current_ != nullptr) throw std::logic_error("one simulated host at a time");
@@ -148,12 +164,15 @@ Host::Host()
         applicationResources_.Add("ICON", icon, PlainIcon(36, icon % 256), "&192");
     }
     KM::SetApplicationResourceModule(&applicationResources_);
+    static ObjectAccess objectAccess;
+    OLX::SetElementLookup(&objectAccess);
 }
 
 Host::~Host()
 {
     if (IsLoaded()) Finish();
     KM::SetApplicationResourceModule(nullptr);
+    OLX::SetElementLookup(nullptr);
     BV::SetDebugOutputSink(previousDebugSink_, previousDebugContext_);
     current_ = nullptr;
 }
@@ -310,7 +329,9 @@ HostErrorCode Host::DeliverMenuCommand(std::int16_t menuId, std::int32_t itemInd
 void Host::ClearFailures()
 {
     failures_.clear();
+    queuedAnswers_.clear();
     emptySlots_.clear();
+    objectAccessFailures_.clear();
 }
 
 std::vector<std::string> Host::Alerts() const
@@ -352,6 +373,12 @@ std::optional<HostErrorCode> Host::Arrive(HostOperation operation, HostToken tok
         } else if (operation != HostOperation::RegisterMenu && token != addOnToken) {
             AddFault(name + " called with a wrong add-on token");
         }
+    }
+    if (const auto queued = queuedAnswers_.find(operation); queued != queuedAnswers_.end() && !queued->second.empty()) {
+        const HostErrorCode code = queued->second.front();
+        queued->second.pop_front();
+        if (code != NoError) return code;
+        return std::nullopt;
     }
     const auto failure = failures_.find(operation);
     if (failure != failures_.end()) return failure->second;
@@ -556,6 +583,33 @@ HostErrorCode Host::SelectElements(const BV::Array<API_Neig>& selection, bool)
 {
     for (const API_Neig& entry : selection) selection_.push_back(entry.guid);
     return NoError;
+}
+
+PLAPI::Result<OLX::ObjectIDSet> Host::FindElementsByGlobalId(const API_Guid& addOnId, const BV::UniString& globalId)
+{
+    const std::string text = globalId.ToCStr();
+    globalIdLookups_.push_back(text);
+    const auto failure = objectAccessFailures_.find(ObjectAccessStep::FindElementsByGlobalId);
+    if (failure != objectAccessFailures_.end()) return PLAPI::Error{failure->second, "injected failure"};
+    if (addOnId != model_.addOnGuid) return PLAPI::Error{ErrorUnknownAddOn, "unknown add-on " + GuidText(addOnId)};
+    OLX::ObjectIDSet objects;
+    const auto element = model_.elementsByGlobalId.find(text);
+    if (element == model_.elementsByGlobalId.end()) return objects;
+    auto [number, added] = objectNumbers_.try_emplace(text, objects_.size() + 1);
+    if (added) objects_.push_back(element->second);
+    else objects_[number->second - 1] = element->second;  // the model may have changed since
+    objects.Add(OLX::ObjectID(number->second));
+    return objects;
+}
+
+PLAPI::Result<API_Guid> Host::GetAPIElementID(const API_Guid& addOnId, const OLX::ObjectID& object)
+{
+    const auto failure = objectAccessFailures_.find(ObjectAccessStep::GetAPIElementID);
+    if (failure != objectAccessFailures_.end()) return PLAPI::Error{failure->second, "injected failure"};
+    if (addOnId != model_.addOnGuid) return PLAPI::Error{ErrorUnknownAddOn, "unknown add-on " + GuidText(addOnId)};
+    const std::uint64_t number = object.GetValue();
+    if (number == 0 || number > objects_.size()) return PLAPI::Error{ErrorUnknownObject, "unknown object"};
+    return objects_[number - 1];
 }
 
 }  // namespace HostSim

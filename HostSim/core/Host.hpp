@@ -9,6 +9,8 @@
 #include "BV/Array.hpp"
 #include "BV/UniString.hpp"
 #include "KM/MemoryResourceModule.hpp"
+#include "OLX/ElementLookup.hpp"
+#include "PLAPI/Result.hpp"
 #include "SDK/API_Guid.hpp"
 #include "SDK/API_IFCTranslatorIdentifier.hpp"
 #include "SDK/API_NavigatorItem.hpp"
@@ -27,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -80,7 +83,11 @@ struct SimpleModel {
     std::map<std::int32_t, std::string> specialFolders;              // folder number -> path
     API_Guid viewMapRoot;
     std::map<std::string, std::vector<API_NavigatorItem>> navigatorChildren;  // parent's GUID text -> children
+    std::map<std::string, API_Guid> elementsByGlobalId;  // IFC GlobalId -> host element, for the object accessor
 };
+
+// The two questions of the IFC object accessor, each of which can be made to answer an error.
+enum class ObjectAccessStep { FindElementsByGlobalId, GetAPIElementID };
 
 class Host {
 public:
@@ -125,9 +132,16 @@ public:
 
     // --- failures ------------------------------------------------------------------------------------
     void FailOperation(HostOperation operation, HostErrorCode code) { failures_[operation] = code; }
+    // The operation's next calls answer these codes in turn, NoError serving the call as usual (for example
+    // a host that refuses the first two issues and creates the third); later calls are as before.
+    void AnswerNextCalls(HostOperation operation, std::vector<HostErrorCode> codes)
+    {
+        queuedAnswers_[operation].assign(codes.begin(), codes.end());
+    }
     // Takes effect with the next table handed over; operations reached through a command code share a slot.
     void EmptySlot(HostOperation operation) { emptySlots_.insert(HostOperationSlot(operation)); }
     void ClearFailures();
+    void FailObjectAccess(ObjectAccessStep step, std::int32_t code) { objectAccessFailures_[step] = code; }
 
     // --- what happened -------------------------------------------------------------------------------
     const std::vector<ReportLine>& SessionReport() const { return report_; }
@@ -142,6 +156,7 @@ public:
     const std::vector<std::string>& Faults() const { return faults_; }
 
     SimpleModel& Model() { return model_; }
+    const SimpleModel& Model() const { return model_; }
     const std::vector<API_Guid>& Selection() const { return selection_; }
     const std::vector<Issue>& Issues() const { return issues_; }
     const std::vector<ExportRequest>& Exports() const { return exports_; }
@@ -149,6 +164,8 @@ public:
     std::size_t DoubleClickCommands() const { return doubleClickCommands_; }
     const std::vector<std::string>& NamedCommands() const { return namedCommands_; }
     const std::vector<bool>& PaletteCreatedCalls() const { return paletteCreatedCalls_; }
+    // Every GlobalId the object accessor was asked for, in order.
+    const std::vector<std::string>& GlobalIdLookups() const { return globalIdLookups_; }
 
     // The loaded module's own resource cache (InvalidResModule when none is open).
     GSResModule ModuleResources() const;
@@ -178,12 +195,17 @@ protected:
     virtual HostErrorCode DoubleClickCommand();
     virtual HostErrorCode ClearSelection();
     virtual HostErrorCode SelectElements(const BV::Array<API_Neig>& selection, bool add);
+    // The object accessor: objects by GlobalId from Model().elementsByGlobalId, for the model's add-on only.
+    virtual PLAPI::Result<OLX::ObjectIDSet> FindElementsByGlobalId(const API_Guid& addOnId, const BV::UniString& globalId);
+    virtual PLAPI::Result<API_Guid> GetAPIElementID(const API_Guid& addOnId, const OLX::ObjectID& object);
 
     void AddFault(const std::string& fault) { faults_.push_back(fault); }
 
 private:
     struct Slots;
     friend struct Slots;
+    struct ObjectAccess;
+    friend struct ObjectAccess;
 
     static Host& Current();
     static void TakeDebugOutput(void* context, const char* text);
@@ -211,6 +233,7 @@ private:
     bool initialised_ = false;
 
     std::map<HostOperation, HostErrorCode> failures_;
+    std::map<HostOperation, std::deque<HostErrorCode>> queuedAnswers_;
     std::set<HostSlot> emptySlots_;
 
     std::vector<ReportLine> report_;
@@ -228,6 +251,10 @@ private:
     std::size_t doubleClickCommands_ = 0;
     std::vector<std::string> namedCommands_;
     std::vector<bool> paletteCreatedCalls_;
+    std::map<ObjectAccessStep, std::int32_t> objectAccessFailures_;
+    std::vector<std::string> globalIdLookups_;
+    std::map<std::string, std::uint64_t> objectNumbers_;  // GlobalId -> its object's number
+    std::vector<API_Guid> objects_;                        // object number - 1 -> host element
 
     KM::MemoryResourceModule applicationResources_;
     void* previousDebugContext_ = nullptr;

@@ -21,7 +21,9 @@ bool Folder::Exists() const
 void Folder::Open(OnNotFound mode)
 {
     if (Exists()) return;
-    if (mode != Create || location_.IsEmpty()) {
+    // A location the host never filled, or a relative one, names no real place: creating it would put
+    // folders wherever the process happens to run.
+    if (mode != Create || location_.IsEmpty() || !std::filesystem::path(location_.ToNativePath()).is_absolute()) {
         status_ = -1;
         return;
     }

@@ -10,7 +10,7 @@ class Folder {
 public:
     enum OnNotFound : int {
         ReturnError = 0, // a missing folder is left missing; the object only names it
-        Create = 1       // a missing folder (and its missing parents) is created
+        Create = 1       // a missing folder (and its missing parents) is created; only an absolute one
     };
 
     Folder(const Location& location, OnNotFound mode = ReturnError);

@@ -144,9 +144,9 @@ bool Driver::DoubleClickListRow(Panel& panel, short item, short row)
     ListState& list = state->list;
     if (row >= 1 && row <= list.RowCount()) {
         bool onlyThisRow = true;
-        for (short r = 1; r <= list.RowCount(); ++r) onlyThisRow = onlyThisRow && list.rows[r - 1].selected == (r == row);
+        for (int r = 1; r <= list.RowCount(); ++r) onlyThisRow = onlyThisRow && list.rows[r - 1].selected == (r == row);
         if (!onlyThisRow) {
-            for (short r = 1; r <= list.RowCount(); ++r) list.rows[r - 1].selected = r == row;
+            for (int r = 1; r <= list.RowCount(); ++r) list.rows[r - 1].selected = r == row;
             RaiseListSelection(*state);
         }
     }
@@ -201,7 +201,7 @@ ItemView Driver::Read(const Panel& panel, short item) const
     for (const TabField& field : state.list.fields)
         view.tabFields.push_back({field.begin, field.end, Utf8(field.headerText), field.headerIcon.GetResourceId(), field.sizeable});
     view.headerSynchron = state.list.headerSynchron;
-    for (short r = 1; r <= state.list.RowCount(); ++r) {
+    for (int r = 1; r <= state.list.RowCount(); ++r) {
         const ListRow& row = state.list.rows[r - 1];
         ListRowView rowView;
         rowView.selected = row.selected;
@@ -210,7 +210,7 @@ ItemView Driver::Read(const Panel& panel, short item) const
             rowView.texts.push_back(has ? Utf8(row.cells[f].text) : std::string());
             rowView.icons.push_back(has ? row.cells[f].icon.GetResourceId() : 0);
         }
-        if (row.selected) view.selectedRows.push_back(r);
+        if (row.selected) view.selectedRows.push_back(static_cast<short>(r));
         view.rows.push_back(std::move(rowView));
     }
     return view;

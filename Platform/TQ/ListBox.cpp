@@ -200,8 +200,9 @@ short ListBox::GetSelectedCount() const
 short ListBox::NextSelected(short after) const
 {
     const ListState& list = State().list;
-    for (short row = static_cast<short>(after < 0 ? 1 : after + 1); row <= list.RowCount(); ++row)
-        if (list.rows[row - 1].selected) return row;
+    // An int, so that the loop ends after row 32767 instead of wrapping.
+    for (int row = after < 0 ? 1 : after + 1; row <= list.RowCount(); ++row)
+        if (list.rows[row - 1].selected) return static_cast<short>(row);
     return 0;
 }
 

@@ -74,7 +74,10 @@ Panel::Panel(GSResModule resModule, short resId, GSResModule iconResModule, Pane
 
 Panel::~Panel()
 {
-    std::erase(Registry(), this);
+    std::vector<Panel*>& panels = Registry();
+    std::erase(panels, this);
+    // With no panel left the registry holds no memory: a module's unload leaves no block live.
+    if (panels.empty()) panels.shrink_to_fit();
     delete impl_;
 }
 

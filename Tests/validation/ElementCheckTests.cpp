@@ -13,13 +13,6 @@
 #include <string>
 #include <vector>
 
-// IfcOpenShell 0.8 does not free the value instances nested in attributes (IFCLABEL('') inside a
-// property) when an IfcFile is destroyed; those leaks are the library's. Read by LeakSanitizer only.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libIfcParse.so\n";
-}
-
 namespace {
 
 using Gridmark::RequirementTable;

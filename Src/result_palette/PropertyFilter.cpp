@@ -1,0 +1,56 @@
+// The Properties Filter: lists the rows of the chosen type whose lines name the chosen property set and
+// property. The three tests are substring tests on the whole line, as the user reads the row's text.
+#include "result_palette/GridmarkResultPalette.hpp"
+
+#include "result_palette/PopUpItems.hpp"
+#include "result_palette/ResultList.hpp"
+
+#include "validation/ResultCsv.hpp"
+#include "validation/ResultFilePath.hpp"
+#include "validation/ResultRowReader.hpp"
+#include "validation/SplitText.hpp"
+
+#include "FW/Location.hpp"
+
+#include <fstream>
+#include <string>
+
+namespace Gridmark {
+
+namespace {
+
+bool Contains(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+}  // namespace
+
+void GridmarkResultPalette::ApplyPropertyFilter(short propertyItem)
+{
+    DisableActionButtons();
+    rowKeys = BV::Array<BV::UniString>();
+    const short typeItem = typeFilterPopUp.GetSelectedItem();
+    if (propertyItem == AllItemsChoice) {
+        ApplyTypeFilter(typeItem);
+        return;
+    }
+
+    const std::string type = typeFilterPopUp.GetItemText(typeItem).ToCStr();
+    // An entry without a property part tests only its property set.
+    const BV::Array<std::string> entry = SplitText(propertyFilterPopUp.GetItemText(propertyItem).ToCStr(), ':');
+    const std::string propertySet = entry.GetSize() > 0 ? entry[0] : std::string();
+    const std::string property = entry.GetSize() > 1 ? entry[1] : std::string();
+
+    resultList.DeleteItem(TQ::ListBox::AllItems);
+    ResolveResultFilePath();
+    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
+    ResultRowReader record(file);
+    while (file.is_open() && record.Next()) {
+        // A blank line is no row, as for the loader.
+        if (record.Fields().IsEmpty()) continue;
+        const std::string& line = record.RecordText();
+        if (!Contains(line, type) || !Contains(line, propertySet) || !Contains(line, property)) continue;
+        if (IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
+        if (!ListFilteredRow(record)) break;
+    }
+}
+
+}  // namespace Gridmark

@@ -1,0 +1,75 @@
+#include "result_palette/ResultList.hpp"
+
+#include "result_palette/GridmarkResultPalette.hpp"
+#include "result_palette/PaletteIcons.hpp"
+
+#include "validation/ResultCsv.hpp"
+#include "validation/ResultFilePath.hpp"
+
+#include "FW/Location.hpp"
+
+#include <fstream>
+
+namespace Gridmark {
+
+namespace {
+
+// The four description texts, made once: a row shows one of them.
+const BV::UniString& DescriptionText(bool missingProperties, bool missingValues)
+{
+    static const BV::UniString both("Missing Properties & Missing Values");
+    static const BV::UniString properties("Missing Properties");
+    static const BV::UniString values("Missing Values");
+    static const BV::UniString none;
+    if (missingProperties && missingValues) return both;
+    if (missingProperties) return properties;
+    if (missingValues) return values;
+    return none;
+}
+
+}  // namespace
+
+bool IsFlagSet(const std::string& field) { return field == FlagSet; }
+
+void ShowResultRow(TQ::ListBox& list, short row, const ResultRowReader& record)
+{
+    ShowResultRow(list, row, record, BV::UniString(record.Field(ResultField::IfcType)));
+}
+
+void ShowResultRow(TQ::ListBox& list, short row, const ResultRowReader& record, const BV::UniString& ifcType)
+{
+    list.SetTabItemText(row, ListField::ElementId, BV::UniString(record.Field(ResultField::ElementName)));
+    list.SetTabItemText(row, ListField::IfcType, ifcType);
+    list.SetTabItemText(row, ListField::Description,
+                        DescriptionText(!record.Field(ResultField::MissingPropertiesText).empty(),
+                                        !record.Field(ResultField::MissingValuesText).empty()));
+    list.SetTabItemIcon(row, ListField::Issue,
+                        IsFlagSet(record.Field(ResultField::IssueFlag)) ? HostIcon(CreateIssueIconId) : TQ::Icon());
+}
+
+void GridmarkResultPalette::LoadAllRows()
+{
+    resultList.DeleteItem(TQ::ListBox::AllItems);
+    ResolveResultFilePath();
+    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
+    if (!file.is_open()) return;
+
+    ifcTypes.Clear();
+    rowKeys.Clear();
+    ResultRowReader record(file);
+    while (record.Next()) {
+        // A blank line is no row; a short one is listed with its missing fields empty.
+        if (record.Fields().IsEmpty()) continue;
+        if (IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
+        // Rows are 16-bit numbers: a full list takes no further row, and no further key either.
+        const short rowsBefore = resultList.GetItemCount();
+        resultList.AppendItem();
+        if (resultList.GetItemCount() == rowsBefore) break;
+        BV::UniString ifcType(record.Field(ResultField::IfcType));
+        ShowResultRow(resultList, resultList.GetItemCount(), record, ifcType);
+        rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
+        if (!ifcTypes.Contains(ifcType)) ifcTypes.Push(std::move(ifcType));
+    }
+}
+
+}  // namespace Gridmark

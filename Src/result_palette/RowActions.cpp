@@ -1,0 +1,110 @@
+// The palette's actions on the rows the user selected: Delete, Issue Comments, Select element(s) from
+// list, and the double click on a row.
+#include "result_palette/GridmarkResultPalette.hpp"
+
+#include "result_palette/RowCommentText.hpp"
+#include "result_palette/RowElement.hpp"
+
+#include "host/HostOperations.hpp"
+#include "host/HostSessionReport.hpp"
+#include "validation/MarkResultRows.hpp"
+#include "validation/ResultCsv.hpp"
+#include "validation/ResultFilePath.hpp"
+#include "validation/ResultRowReader.hpp"
+
+#include "FW/Location.hpp"
+#include "SDK/API_Neig.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace Gridmark {
+
+namespace {
+
+API_Neig SelectionEntry(const API_Guid& element)
+{
+    API_Neig entry;
+    entry.guid = element;
+    return entry;
+}
+
+// The comment text of the first row of the result CSV whose GlobalId is the key; empty when none is.
+BV::UniString FindRowCommentText(const std::string& key)
+{
+    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
+    if (!file.is_open()) return {};
+    ResultRowReader record(file);
+    while (record.Next()) {
+        if (record.Fields().IsEmpty() || record.Field(ResultField::GlobalId) != key) continue;
+        return RowCommentText(record.Field(ResultField::MissingPropertiesText), record.Field(ResultField::MissingValuesText));
+    }
+    return {};
+}
+
+}  // namespace
+
+void GridmarkResultPalette::DeleteSelectedRows()
+{
+    const BV::Array<short> selected = resultList.GetSelectedItems();
+    resultList.DeselectItem(TQ::ListBox::AllItems);
+
+    // From the highest row down, so that every row number still names its row when it is removed.
+    std::vector<short> rows(selected.begin(), selected.end());
+    std::sort(rows.begin(), rows.end(), std::greater<short>());
+    BV::Array<std::string> keys;
+    for (const short row : rows) {
+        if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) continue;
+        keys.Push(rowKeys[static_cast<std::size_t>(row - 1)].ToCStr());
+        resultList.DeleteItem(row);
+        rowKeys.Delete(static_cast<std::size_t>(row - 1));
+    }
+
+    MarkResultRows(DeletedFlagColumn, keys);
+    DisableActionButtons();
+}
+
+void GridmarkResultPalette::ShowIssueComments()
+{
+    const BV::Array<short> selected = resultList.GetSelectedItems();
+    if (selected.IsEmpty()) return;
+    ResolveResultFilePath();
+    const short row = selected[0];
+    if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) return;
+
+    const BV::UniString text = FindRowCommentText(rowKeys[static_cast<std::size_t>(row - 1)].ToCStr());
+    // The text is a value of the line, never its format: a '%' in a name is shown as it is.
+    if (!text.IsEmpty()) HostWriteSessionReport("%s", true, text);
+}
+
+void GridmarkResultPalette::SelectRowElements()
+{
+    const BV::Array<short> selected = resultList.GetSelectedItems();
+    HostClearSelection();
+
+    BV::Array<API_Neig> entries;
+    for (const short row : selected) {
+        if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) continue;
+        if (const std::optional<API_Guid> element = FindRowElement(rowKeys[static_cast<std::size_t>(row - 1)]))
+            entries.Push(SelectionEntry(*element));
+    }
+    if (!entries.IsEmpty()) HostSelectElements(entries, true);
+}
+
+void GridmarkResultPalette::ListBoxDoubleClicked(const TQ::ListBoxDoubleClickEvent& ev)
+{
+    const short row = ev.GetListItem();
+    HostClearSelection();
+    if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) return;
+
+    const std::optional<API_Guid> element = FindRowElement(rowKeys[static_cast<std::size_t>(row - 1)]);
+    if (!element) return;
+    BV::Array<API_Neig> entries;
+    entries.Push(SelectionEntry(*element));
+    HostSelectElements(entries, true);
+    HostDoubleClickCommand();
+}
+
+}  // namespace Gridmark

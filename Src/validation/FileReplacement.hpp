@@ -1,0 +1,25 @@
+#pragma once
+// Replaces a file by a new version written beside it, so that a failure at any point leaves the old
+// version whole: the new version is written to a pending file, and one rename puts it in place.
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace Gridmark {
+
+enum class ReplaceOutcome {
+    Replaced,
+    NotOpened,    // the pending file could not be created; nothing was written
+    WriteFailed,  // the writer gave up, or a write or the close failed
+    Interrupted,  // the writer raised an exception
+    NotRenamed    // the pending file could not be moved over the target
+};
+
+// Opens pending for writing (text, emptied), lets write fill it (true: complete), closes it, and renames
+// it over target when everything succeeded. On every other outcome but NotOpened the pending file is
+// removed; target is changed by nothing but the final rename.
+ReplaceOutcome ReplaceFileThrough(const std::string& target, const std::string& pending,
+                                  const std::function<bool(std::ostream&)>& write);
+
+}  // namespace Gridmark

@@ -1,0 +1,184 @@
+// Setting the deleted and issue flags of result rows: which rows change and how they are written back,
+// and that the CSV keeps every row whenever the rewrite cannot complete.
+#include "ModelHostSession.hpp"
+#include "ReadOnlyFolder.hpp"
+
+#include "validation/MarkResultRows.hpp"
+#include "validation/ResultFilePath.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using GridmarkTest::ReadTextFile;
+using GridmarkTest::TempFolder;
+using GridmarkTest::WriteTextFile;
+
+BV::Array<std::string> Keys(const std::vector<std::string>& keys)
+{
+    BV::Array<std::string> array;
+    for (const std::string& key : keys) array.Push(key);
+    return array;
+}
+
+// A result CSV in a folder of its own, named by ResultFilePath as the palette leaves it.
+class ResultCsv : public ::testing::Test {
+protected:
+    void SetUp() override { Gridmark::ResultFilePath = BV::UniString(csv.string()); }
+    void TearDown() override { Gridmark::ResultFilePath.Clear(); }
+
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder folder;
+    std::filesystem::path csv = folder / "GridmarkValidatorResult.csv";
+};
+
+const std::string Rows = "a,Wall a,IfcWall,Pset_A:p1,,0,0\n"
+                         "b,Wall b,IfcWall,,Pset_A:p2,0,1\n"
+                         "c,Wall c,IfcWall,Pset_A:p1,,1,0\n"
+                         "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n";
+
+}  // namespace
+
+struct MarkCase {
+    const char* what;
+    std::string before;
+    Gridmark::ResultFlagColumn column;
+    std::vector<std::string> keys;
+    std::string after;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
+
+class MarkRows : public ResultCsv, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(MarkRows, SetsTheFlagOfTheListedRowsOnly)
+{
+    WriteTextFile(csv, GetParam().before);
+    Gridmark::MarkResultRows(GetParam().column, Keys(GetParam().keys));
+    EXPECT_EQ(ReadTextFile(csv), GetParam().after);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarkResultRows, MarkRows,
+    ::testing::Values(
+        MarkCase{"deleted_flag_of_keys_with_gaps", Rows, Gridmark::DeletedFlagColumn, {"d", "a"},
+                 "a,Wall a,IfcWall,Pset_A:p1,,1,0\n"
+                 "b,Wall b,IfcWall,,Pset_A:p2,0,1\n"
+                 "c,Wall c,IfcWall,Pset_A:p1,,1,0\n"
+                 "d,Wall d,IfcDoor,Pset_B:p3,,1,0\n"},
+        MarkCase{"deleted_flag_keeps_the_issue_flag", Rows, Gridmark::DeletedFlagColumn, {"b"},
+                 "a,Wall a,IfcWall,Pset_A:p1,,0,0\n"
+                 "b,Wall b,IfcWall,,Pset_A:p2,1,1\n"
+                 "c,Wall c,IfcWall,Pset_A:p1,,1,0\n"
+                 "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n"},
+        MarkCase{"issue_flag_keeps_the_deleted_flag_and_a_set_flag_stays_set", Rows, Gridmark::IssueFlagColumn, {"c", "b", "c"},
+                 "a,Wall a,IfcWall,Pset_A:p1,,0,0\n"
+                 "b,Wall b,IfcWall,,Pset_A:p2,0,1\n"
+                 "c,Wall c,IfcWall,Pset_A:p1,,1,1\n"
+                 "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n"},
+        MarkCase{"no_key_copies_every_row", Rows, Gridmark::IssueFlagColumn, {}, Rows},
+        MarkCase{"keys_match_byte_for_byte", Rows, Gridmark::DeletedFlagColumn, {"A", " a", "a "}, Rows},
+        MarkCase{"every_row_with_the_key", "a,x,IfcWall,P:p,,0,0\na,y,IfcWall,P:p,,0,0\n", Gridmark::DeletedFlagColumn, {"a"},
+                 "a,x,IfcWall,P:p,,1,0\na,y,IfcWall,P:p,,1,0\n"},
+        MarkCase{"quoted_names_stay_whole", "\"q\",\"Wall, east\",IfcWall,P:p,,0,0\nr,\"Wall\nnorth\",IfcWall,P:p,,0,0\n",
+                 Gridmark::IssueFlagColumn, {"r"},
+                 "\"q\",\"Wall, east\",IfcWall,P:p,,0,0\nr,\"Wall\nnorth\",IfcWall,P:p,,0,1\n"},
+        MarkCase{"a_marked_quoted_row_is_written_quoted", "q,\"Wall \"\"A\"\", east\",IfcWall,P:p,,0,0\n",
+                 Gridmark::DeletedFlagColumn, {"q"}, "q,\"Wall \"\"A\"\", east\",IfcWall,P:p,,1,0\n"},
+        MarkCase{"a_marked_row_gets_exactly_seven_fields", "a,x,IfcWall,P:p,,0,0,extra,more\nb,y\n", Gridmark::IssueFlagColumn,
+                 {"a", "b"}, "a,x,IfcWall,P:p,,0,1\nb,y,,,,,1\n"},
+        MarkCase{"empty_lines_and_a_last_line_without_end", "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,0,0", Gridmark::DeletedFlagColumn,
+                 {"b"}, "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,1,0\n"},
+        MarkCase{"an_other_column_changes_nothing", Rows, 4, {"a"}, Rows}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ResultCsv, AMissingCsvCreatesNoFile)
+{
+    Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(ResultCsv, ATemporaryFileThatCannotBeCreatedLeavesTheCsv)
+{
+    WriteTextFile(csv, Rows);
+    std::filesystem::create_directory(folder / "GridmarkValidatorResult-.csv");
+    Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    EXPECT_EQ(ReadTextFile(csv), Rows);
+}
+
+TEST_F(ResultCsv, AFailedRenameKeepsEveryRow)
+{
+    WriteTextFile(csv, Rows);
+    // The rewrite can fill its file but not rename it in a folder it cannot change.
+    WriteTextFile(folder / "GridmarkValidatorResult-.csv", "");
+    {
+        const GridmarkTest::ReadOnlyFolder readOnly(folder.Path());
+        Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    }
+    EXPECT_EQ(ReadTextFile(csv), Rows);
+    // The rewrite itself was complete (the read-only folder kept it from being removed): only the rename failed.
+    EXPECT_EQ(ReadTextFile(folder / "GridmarkValidatorResult-.csv").substr(0, 31), "a,Wall a,IfcWall,Pset_A:p1,,1,0");
+}
+
+TEST_F(ResultCsv, AFailedWriteKeepsEveryRowAndRemovesTheTemporaryFile)
+{
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "g" + std::to_string(i) + ",Wall,IfcWall,Pset_A:p1,,0,0\n";
+    WriteTextFile(csv, many);
+    {
+        // Files may not grow past 4 KiB while the rewrite runs; the CSV itself is already larger.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"g1999"}));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(ReadTextFile(csv), many);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
+}
+
+TEST(ResultRewritePath, PutsADashBeforeTheLastFourCharacters)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/w/GridmarkValidatorResult.csv", "/w/GridmarkValidatorResult-.csv"},
+        {"C:\\w\\GridmarkValidatorResult.csv", "C:\\w\\GridmarkValidatorResult-.csv"},
+        {"abcd", "-.csv"},
+        {"abc", "abc-.csv"},
+        {"", "-.csv"}};
+    for (const auto& [path, rewrite] : cases) EXPECT_EQ(Gridmark::ResultRewritePath(path), rewrite) << path;
+}
+
+TEST(MarkResultRows, RightAfterARunResolvesTheCurrentModelsCsv)
+{
+    GridmarkTest::ModelHostSession session(HostSim::LoadHostModel(GridmarkTest::CheckedHouse));
+    const std::filesystem::path workFolder = session.WorkFolder("0Prj00000000000000000A");
+    std::filesystem::create_directories(workFolder);
+    WriteTextFile(workFolder / "GridmarkValidatorResult.csv", Rows);
+
+    Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"}));
+
+    EXPECT_EQ(ReadTextFile(workFolder / "GridmarkValidatorResult.csv"),
+              "a,Wall a,IfcWall,Pset_A:p1,,0,1\n"
+              "b,Wall b,IfcWall,,Pset_A:p2,0,1\n"
+              "c,Wall c,IfcWall,Pset_A:p1,,1,0\n"
+              "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n");
+    EXPECT_EQ(Gridmark::ResultFilePath.ToCStr(), (workFolder / "GridmarkValidatorResult.csv").string());
+}
