@@ -112,7 +112,7 @@ TEST(MenuRegistration, InjectedFailureOfBothCallsIsOredIntoTheAnswer)
     EXPECT_EQ(host.CallCount(HostOperation::RegisterMenu), 2u);
 }
 
-TEST(MenuCommands, EveryMenuAndItemAnswersZeroForNow)
+TEST(MenuCommands, EveryMenuAndItemAnswersZero)
 {
     Host host;
     ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();

@@ -46,16 +46,22 @@ TEST(ModuleUnload, BeforeInitialisationWritesNoDebugLine)
     EXPECT_TRUE(host.DebugLines().empty());
 }
 
+void MenuSessionWithoutRelease()
+{
+    Host host;
+    ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
+    EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
+    EXPECT_EQ(host.DeliverMenuCommand(32520, 1), 0);
+    host.Unload();  // without release: the detach path runs too
+}
+
 TEST(ModuleUnload, LeavesNoAllocationLive)
 {
+    // The first load also brings in the IFC library, which stays loaded with its schema tables for the
+    // rest of the process; the second session must give back everything it takes.
+    MenuSessionWithoutRelease();
     const std::size_t before = BV::MemoryManager::LiveBlocks();
-    {
-        Host host;
-        ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
-        EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
-        EXPECT_EQ(host.DeliverMenuCommand(32520, 1), 0);
-        host.Unload();  // without release: the detach path runs too
-    }
+    MenuSessionWithoutRelease();
     EXPECT_EQ(BV::MemoryManager::LiveBlocks(), before);
 }
 
