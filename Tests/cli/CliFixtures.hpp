@@ -87,7 +87,9 @@ inline std::vector<std::string> TableLines(const std::string& output, const std:
     std::vector<std::string> table;
     bool inTable = false;
     for (const std::string& line : Lines(output)) {
-        if (line.rfind("#  Element ID", 0) == 0) inTable = true;
+        // The number column is right-aligned, so with ten rows or more the header starts with a blank.
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, 13, "#  Element ID") == 0) inTable = true;
         else if (inTable && line.rfind(until, 0) == 0) break;
         if (inTable) table.push_back(line);
     }
