@@ -37,10 +37,6 @@ const char* const HelpText =
     "  help                    this text\n"
     "  quit                    end the session\n";
 
-// Palette actions of the shell whose add-on side is not part of this build yet; the work that builds
-// each one takes it off this list.
-const char* const PendingActions[] = {"button create-issue", "split", "type", "property"};
-
 constexpr short ResultList = 8;
 constexpr short FilterSplitButton = 3;
 constexpr short TypeFilter = 4;
@@ -84,13 +80,6 @@ short Number(const std::string& text)
     return value;
 }
 
-bool IsPending(const std::string& action)
-{
-    for (const char* pending : PendingActions)
-        if (action == pending) return true;
-    return false;
-}
-
 class ShellSession {
 public:
     ShellSession(CliSession& session, std::ostream& out) : session_(session), out_(out) {}
@@ -103,11 +92,6 @@ public:
         if (command == "quit" || command == "exit") return false;
         if (command == "help") {
             out_ << HelpText;
-            return true;
-        }
-        const std::string action = command == "button" && !args.empty() ? command + " " + args[0] : command;
-        if (IsPending(action)) {
-            out_ << action << ": not available yet; the result palette does not offer it in this build\n";
             return true;
         }
         const SessionSnapshot before = TakeSnapshot(session_);

@@ -179,14 +179,14 @@ TEST_F(CommandLine, ShellPrintsWhatEachLineChanges)
                      "1  Wall no rating  IfcWall   Missing Values",
                      "buttons enabled: none",
                      "> button create-issue",
-                     "button create-issue: not available yet; the result palette does not offer it in this build",
+                     "button create-issue: nothing happened (disabled, hidden or no such entry)",
                      "> rows",
                      "#  Element ID      IFC Type  Description     Issue",
                      "1  Wall no rating  IfcWall   Missing Values",
                      "> close",
                      "palette: hidden",
                      "> type 2",
-                     "type: not available yet; the result palette does not offer it in this build",
+                     "error: the result palette is not shown",
                      "> quit"}));
     // Delete marks the rows in the file for good.
     EXPECT_EQ(ResultCsv(), "1Oq3bH7Nz0XvK6m9cTeD01,Door bare,IfcDoor,Pset_DoorCommon:FireRating,,1,0\n" + RatingRow +
