@@ -1,12 +1,15 @@
 #include "ChildMeasurement.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -17,6 +20,15 @@ namespace GridmarkBench {
 namespace {
 
 constexpr const char* ReportFdOption = "--report-fd";
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
 
 std::string ReadAll(int fd)
 {
@@ -80,14 +92,15 @@ Measurement MeasureInChild(const std::string& executable, const std::vector<std:
     Measurement measurement;
     std::istringstream in(report);
     long long nanoseconds = 0;
-    if (!(in >> nanoseconds >> measurement.peakKiB))
+    long long cpuMicroseconds = 0;
+    if (!(in >> nanoseconds >> measurement.peakKiB >> cpuMicroseconds))
         throw std::runtime_error("the measured child reported nothing");
+    measurement.workloadCpuSeconds = static_cast<double>(cpuMicroseconds) / 1e6;
     in.get();
     std::getline(in, measurement.detail);
     measurement.seconds = static_cast<double>(nanoseconds) / 1e9;
     measurement.waitPeakKiB = usage.ru_maxrss;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    measurement.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    measurement.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     return measurement;
 }
 
@@ -99,13 +112,25 @@ int ReportFdArgument(int argc, char** argv)
     return -1;
 }
 
+WorkloadStart WorkloadStart::Now()
+{
+    return {std::chrono::steady_clock::now(), ProcessCpuSeconds()};
+}
+
 void ReportMeasurement(int fd, std::chrono::steady_clock::time_point start, const std::string& detail)
 {
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ReportMeasurement(fd, WorkloadStart{start, 0.0}, detail);
+}
+
+void ReportMeasurement(int fd, const WorkloadStart& start, const std::string& detail)
+{
+    const auto elapsed = std::chrono::steady_clock::now() - start.wall;
+    const double cpuSeconds = ProcessCpuSeconds() - start.cpuSeconds;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
-    const std::string text = std::to_string(nanoseconds) + " " + std::to_string(usage.ru_maxrss) + " " + detail + "\n";
+    const std::string text = std::to_string(nanoseconds) + " " + std::to_string(usage.ru_maxrss) + " " +
+                             std::to_string(std::llround(cpuSeconds * 1e6)) + " " + detail + "\n";
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t put = write(fd, text.data() + done, text.size() - done);
@@ -116,6 +141,17 @@ void ReportMeasurement(int fd, std::chrono::steady_clock::time_point start, cons
         done += static_cast<std::size_t>(put);
     }
     close(fd);
+}
+
+bool ResetPeakMemory()
+{
+    malloc_trim(0);
+    // Linux: writing 5 to clear_refs sets the peak resident set to the current one; getrusage follows it.
+    const int fd = open("/proc/self/clear_refs", O_WRONLY);
+    if (fd < 0) return false;
+    const bool written = write(fd, "5", 1) == 1;
+    close(fd);
+    return written;
 }
 
 }  // namespace GridmarkBench

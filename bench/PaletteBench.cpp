@@ -3,7 +3,9 @@
 // Writes a result CSV of ROWS rows (default 100000) into the work folder of a simulated host's model,
 // loads the real module, and times the result palette's list loading (menu "Gridmark Validation
 // Results...", which lays out the columns and loads every row) against one plain line-by-line read of
-// the same file. Repetitions alternate; prints the medians and the loading-to-read ratio.
+// the same file. Repetitions alternate; prints the medians and the loading-to-read ratio. Then times each
+// filter choice ("Filter", a type, a property entry, "All Properties", "All Types", "Reset"), each of
+// which reads the whole file again, as a ratio to the same plain read.
 
 #include "core/Host.hpp"
 
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,9 @@ constexpr double RatioGoal = 3.0;
 constexpr std::int16_t ResultsMenu = 32520;
 constexpr int ResultPaletteId = 32601;
 constexpr short ResultListItem = 8;
+constexpr short FilterSplitButtonItem = 3;
+constexpr short TypeFilterItem = 4;
+constexpr short PropertyFilterItem = 5;
 constexpr std::size_t MaxListRows = 32767;
 
 const char* const IfcTypes[] = {"IfcWall",   "IfcSlab",        "IfcDoor",       "IfcWindow", "IfcBeam",
@@ -143,6 +149,37 @@ int main(int argc, char** argv)
         host.DeliverMenuCommand(ResultsMenu, 1);
         loadTimes.push_back(Seconds(Clock::now() - start));
     }
+
+    // The filters, in the order a user takes them. Type item 2 is IfcWall (the first type of the file);
+    // property item 2 is its first entry, Pset_WallCommon:FireRating.
+    struct FilterStep {
+        const char* name;
+        std::function<bool(TQ::Driver&)> choose;
+        std::vector<double> times;
+    };
+    FilterStep steps[] = {
+        {"Filter", [&](TQ::Driver& d) { return d.ChooseSplitItem(*palette, FilterSplitButtonItem, 1); }, {}},
+        {"type IfcWall", [&](TQ::Driver& d) { return d.ChoosePopUpItem(*palette, TypeFilterItem, 2); }, {}},
+        {"property entry", [&](TQ::Driver& d) { return d.ChoosePopUpItem(*palette, PropertyFilterItem, 2); }, {}},
+        {"All Properties", [&](TQ::Driver& d) { return d.ChoosePopUpItem(*palette, PropertyFilterItem, 1); }, {}},
+        {"All Types", [&](TQ::Driver& d) { return d.ChoosePopUpItem(*palette, TypeFilterItem, 1); }, {}},
+        {"Reset", [&](TQ::Driver& d) { return d.ChooseSplitItem(*palette, FilterSplitButtonItem, 2); }, {}},
+    };
+    TQ::Driver driver;
+    for (int r = 0; r < repetitions; ++r) {
+        Clock::time_point start = Clock::now();
+        bytes += PlainRead(csv);
+        readTimes.push_back(Seconds(Clock::now() - start));
+        for (FilterStep& step : steps) {
+            start = Clock::now();
+            const bool done = step.choose(driver);
+            step.times.push_back(Seconds(Clock::now() - start));
+            if (!done) {
+                std::fprintf(stderr, "gridmark_palette_bench: the palette did not take \"%s\"\n", step.name);
+                return 1;
+            }
+        }
+    }
     host.Finish();
 
     const double read = Median(readTimes);
@@ -154,5 +191,10 @@ int main(int argc, char** argv)
     std::printf("row reader only: %8.1f ms (median of %d)\n", Median(readerTimes) * 1e3, repetitions);
     std::printf("palette loading: %8.1f ms (median of %d)\n", load * 1e3, repetitions);
     std::printf("ratio: %.2fx (goal at most %.0fx) %s\n", ratio, RatioGoal, ratio <= RatioGoal ? "met" : "NOT met");
+    std::printf("filters, each as a ratio to the plain read (median of %d):\n", repetitions);
+    for (const FilterStep& step : steps) {
+        const double time = Median(step.times);
+        std::printf("  %-15s %8.1f ms  %5.2fx\n", step.name, time * 1e3, time / read);
+    }
     return bytes == 0 ? 1 : 0;
 }

@@ -29,7 +29,7 @@ API_Guid ModelHost::ToAPIGuid(const GuidBytes& bytes) { return GuidToAPIGuid(BV:
 API_NavigatorItem MakeNavigatorItem(const ViewMapItem& item, std::int32_t mapId)
 {
     API_NavigatorItem record{};
-    const std::u16string name = BV::UniString(item.name).Units();
+    const std::u16string name(BV::UniString(item.name).Units());
     const std::size_t nameLength = std::min(name.size(), std::size(record.uName) - 1);
     std::copy_n(name.begin(), nameLength, record.uName);
     const std::size_t idLength = std::min(item.id.size(), sizeof record.uiId - 1);

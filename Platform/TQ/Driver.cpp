@@ -207,7 +207,7 @@ ItemView Driver::Read(const Panel& panel, short item) const
         rowView.selected = row.selected;
         for (std::size_t f = 0; f < state.list.fields.size(); ++f) {
             const bool has = f < row.cells.size();
-            rowView.texts.push_back(has ? Utf8(row.cells[f].text) : std::string());
+            rowView.texts.push_back(has ? Utf8(row.cells[f].text.Units()) : std::string());
             rowView.icons.push_back(has ? row.cells[f].icon.GetResourceId() : 0);
         }
         if (row.selected) view.selectedRows.push_back(static_cast<short>(r));

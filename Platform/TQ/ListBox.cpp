@@ -2,6 +2,8 @@
 
 #include "TQ/PanelImpl.hpp"
 
+#include <utility>
+
 namespace TQ {
 
 namespace {
@@ -135,7 +137,10 @@ void ListBox::InsertItem(short pos)
     ListState& list = State().list;
     if (pos == BottomItem) pos = static_cast<short>(list.RowCount() + 1);
     if (pos < 1 || pos > list.RowCount() + 1) return;
-    list.rows.insert(list.rows.begin() + (pos - 1), ListRow());
+    // Every tab field's cell at once: filling a row then takes no further allocation for the cells.
+    ListRow row;
+    row.cells.resize(list.fields.size());
+    list.rows.insert(list.rows.begin() + (pos - 1), std::move(row));
 }
 
 void ListBox::DeleteItem(short row)
@@ -152,14 +157,19 @@ short ListBox::GetItemCount() const { return State().list.RowCount(); }
 
 void ListBox::SetTabItemText(short row, short field, const BV::UniString& text)
 {
-    if (ListCell* cell = Cell(State().list, row, field)) cell->text = text.Units();
+    if (ListCell* cell = Cell(State().list, row, field)) cell->text = text;
+}
+
+void ListBox::SetTabItemText(short row, short field, BV::UniString&& text)
+{
+    if (ListCell* cell = Cell(State().list, row, field)) cell->text = std::move(text);
 }
 
 std::u16string_view ListBox::CellTextUnits(short row, short field) const
 {
     const ListState& list = State().list;
     const ListCell* cell = Cell(list, row, field);
-    return cell ? std::u16string_view(cell->text) : std::u16string_view();
+    return cell ? cell->text.Units() : std::u16string_view();
 }
 
 void ListBox::SetTabItemIcon(short row, short field, const Icon& icon)

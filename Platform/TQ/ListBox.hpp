@@ -58,6 +58,8 @@ public:
     void DeleteItem(short row);
     short GetItemCount() const;
     void SetTabItemText(short row, short field, const BV::UniString& text);
+    // The same, taking over a text made for the cell instead of copying it.
+    void SetTabItemText(short row, short field, BV::UniString&& text);
     BV::UniString GetTabItemText(short row, short field) const
     {
         const std::u16string_view units = CellTextUnits(row, field);

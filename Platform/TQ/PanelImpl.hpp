@@ -3,6 +3,7 @@
 // add-on binds, so the driver can read and act on any item. Each item also lists the item objects bound
 // to it, with the observers attached through each.
 
+#include "BV/UniString.hpp"
 #include "TQ/Icon.hpp"
 #include "TQ/Observers.hpp"
 #include "TQ/PanelResource.hpp"
@@ -75,8 +76,9 @@ struct TabField {
     bool sizeable = true;
 };
 
+// A cell holds the text as it was given, so a text made for the cell moves in without a copy.
 struct ListCell {
-    std::u16string text;
+    BV::UniString text;
     Icon icon;
 };
 

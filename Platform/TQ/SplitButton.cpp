@@ -9,7 +9,7 @@ SplitButton::~SplitButton() = default;
 
 void SplitButton::InsertItem(short pos, const BV::UniString& text, const Icon& icon)
 {
-    State().choices.Insert(pos, {text.Units(), icon});
+    State().choices.Insert(pos, {std::u16string(text.Units()), icon});
 }
 
 void SplitButton::AppendItem(const BV::UniString& text, const Icon& icon) { InsertItem(BottomItem, text, icon); }

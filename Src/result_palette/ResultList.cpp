@@ -9,6 +9,7 @@
 #include "FW/Location.hpp"
 
 #include <fstream>
+#include <string_view>
 
 namespace Gridmark {
 
@@ -25,6 +26,35 @@ const BV::UniString& DescriptionText(bool missingProperties, bool missingValues)
     if (missingProperties) return properties;
     if (missingValues) return values;
     return none;
+}
+
+// Whether the narrow text, made a UniString, equals text; ASCII (every IFC type name) is compared in place.
+bool SameText(std::string_view narrow, const BV::UniString& text)
+{
+    const std::u16string_view units = text.Units();
+    if (narrow.size() != units.size()) {
+        for (const char c : narrow) {
+            if (static_cast<unsigned char>(c) >= 0x80) return BV::UniString(narrow) == text;
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        const auto c = static_cast<unsigned char>(narrow[i]);
+        if (c >= 0x80) return BV::UniString(narrow) == text;
+        if (units[i] != c) return false;
+    }
+    return true;
+}
+
+// The row's IFC type as the type list holds it, added when new: a row's type is nearly always listed
+// already, so no row converts it again.
+const BV::UniString& ListedType(BV::Array<BV::UniString>& types, const std::string& narrow)
+{
+    for (const BV::UniString& type : types) {
+        if (SameText(narrow, type)) return type;
+    }
+    types.Push(BV::UniString(narrow));
+    return types.GetLast();
 }
 
 }  // namespace
@@ -65,10 +95,9 @@ void GridmarkResultPalette::LoadAllRows()
         const short rowsBefore = resultList.GetItemCount();
         resultList.AppendItem();
         if (resultList.GetItemCount() == rowsBefore) break;
-        BV::UniString ifcType(record.Field(ResultField::IfcType));
-        ShowResultRow(resultList, resultList.GetItemCount(), record, ifcType);
+        ShowResultRow(resultList, resultList.GetItemCount(), record,
+                      ListedType(ifcTypes, record.Field(ResultField::IfcType)));
         rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
-        if (!ifcTypes.Contains(ifcType)) ifcTypes.Push(std::move(ifcType));
     }
 }
 

@@ -116,7 +116,7 @@ bool IsAscii(std::string_view text)
 // spares the conversion for nearly every name of a real model.
 bool EqualsText(std::string_view narrow, const BV::UniString& text)
 {
-    const std::u16string& units = text.Units();
+    const std::u16string_view units = text.Units();
     for (std::size_t i = 0; i < narrow.size(); ++i) {
         const auto c = static_cast<unsigned char>(narrow[i]);
         if (c >= 0x80) return BV::UniString(narrow) == text;

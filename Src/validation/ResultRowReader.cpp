@@ -2,13 +2,42 @@
 
 namespace Gridmark {
 
+namespace {
+
+// Hands out the fields of a record in turn, reusing the strings (and their capacity) the array already
+// holds: a reader splits thousands of records of the same shape, so after the first no field allocates.
+class FieldSlots {
+public:
+    explicit FieldSlots(BV::Array<std::string>& fields) : fields_(fields) {}
+    ~FieldSlots()
+    {
+        while (fields_.GetSize() > used_) fields_.Delete(fields_.GetSize() - 1);
+    }
+    FieldSlots(const FieldSlots&) = delete;
+    FieldSlots& operator=(const FieldSlots&) = delete;
+
+    std::string& Next()
+    {
+        if (used_ == fields_.GetSize()) fields_.Push(std::string());
+        std::string& field = fields_[used_++];
+        field.clear();
+        return field;
+    }
+
+private:
+    BV::Array<std::string>& fields_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
 bool SplitResultRecord(std::string_view record, BV::Array<std::string>& fields)
 {
-    fields.Clear();
+    FieldSlots slots(fields);
     const std::size_t n = record.size();
     std::size_t i = 0;
     while (i < n) {
-        std::string field;
+        std::string& field = slots.Next();
         if (record[i] == '"') {
             ++i;
             bool closed = false;
@@ -24,19 +53,15 @@ bool SplitResultRecord(std::string_view record, BV::Array<std::string>& fields)
                     break;
                 }
             }
-            if (!closed) {
-                fields.Push(std::move(field));
-                return false;
-            }
+            if (!closed) return false;
             // Text after the closing quote (a hand-edited file) is kept rather than dropped.
             while (i < n && record[i] != ',') field += record[i++];
         } else {
             std::size_t at = record.find(',', i);
             if (at == std::string_view::npos) at = n;
-            field.assign(record.substr(i, at - i));
+            field.assign(record.data() + i, at - i);
             i = at;
         }
-        fields.Push(std::move(field));
         // i is at the end or at a ","; a "," at the very end closes no further field.
         ++i;
     }
@@ -45,14 +70,14 @@ bool SplitResultRecord(std::string_view record, BV::Array<std::string>& fields)
 
 bool ResultRowReader::Next()
 {
-    std::string line;
-    if (!std::getline(in_, line)) return false;
-    text_ = std::move(line);
+    // Both buffers keep their capacity from record to record.
+    if (!std::getline(in_, line_)) return false;
+    text_.swap(line_);
     while (!SplitResultRecord(text_, fields_)) {
         // An unclosed quote at the end of the file keeps what was read.
-        if (!std::getline(in_, line)) break;
+        if (!std::getline(in_, line_)) break;
         text_ += '\n';
-        text_ += line;
+        text_ += line_;
     }
     return true;
 }

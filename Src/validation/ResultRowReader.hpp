@@ -31,6 +31,7 @@ public:
 
 private:
     std::istream& in_;
+    std::string line_;
     std::string text_;
     BV::Array<std::string> fields_;
 };

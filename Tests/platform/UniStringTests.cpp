@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 using BV::UniString;
 
 TEST(UniString, NarrowTextRoundTripsThroughUtf16)
@@ -55,6 +60,35 @@ TEST(UniString, ReplaceFirstAndLastTouchOneOccurrence)
     UniString stars("*STANDARD *");
     EXPECT_EQ(stars.ReplaceAll("*", ""), 2u);
     EXPECT_EQ(stars.Trim(), UniString("STANDARD"));
+}
+
+TEST(UniString, GrowsCopiesAndMovesItsOneBlock)
+{
+    UniString built;
+    for (int i = 0; i < 100; ++i) built += static_cast<char16_t>(u'a' + i % 26);
+    EXPECT_EQ(built.GetLength(), 100u);
+    EXPECT_EQ(built.ToUStr()[100], u'\0');  // still a C string after growing in place
+    EXPECT_EQ(built.GetSubstring(24, 4), UniString("yzab"));
+
+    UniString twice("ab");
+    twice.Append(twice).Append(twice);  // its own units, read before the block grows
+    EXPECT_EQ(twice, UniString("abababab"));
+
+    UniString copy(twice);
+    UniString moved(std::move(copy));
+    EXPECT_TRUE(copy.IsEmpty());  // a moved-from string is empty
+    EXPECT_EQ(copy.ToUStr()[0], u'\0');
+    copy = moved;
+    moved = UniString("x");  // shorter: the block is reused
+    EXPECT_EQ(copy, UniString("abababab"));
+    EXPECT_EQ(moved, UniString("x"));
+    EXPECT_EQ(std::hash<UniString>()(copy), std::hash<std::u16string>()(u"abababab"));
+
+    UniString longer("x");
+    longer = copy;  // longer: a new block
+    EXPECT_EQ(longer.ToCStr(), "abababab");
+    EXPECT_TRUE(UniString("").IsEmpty());
+    EXPECT_EQ(UniString(std::string_view("\xC3\xA4\xF0\x9F\x8F\xA0")).GetLength(), 3u);  // fewer units than bytes
 }
 
 TEST(StrToValue, ConvertsIntegersByMode)

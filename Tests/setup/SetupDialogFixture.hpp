@@ -45,7 +45,7 @@ inline API_Guid SeqGuid(std::uint32_t n)
 inline API_NavigatorItem NavigatorItem(const MapItem& item, std::uint32_t n)
 {
     API_NavigatorItem record{};
-    const std::u16string name = BV::UniString(item.name).Units();
+    const std::u16string name(BV::UniString(item.name).Units());
     std::memcpy(record.uName, name.data(), name.size() * sizeof(char16_t));
     std::memcpy(record.uiId, item.id.data(), item.id.size());
     record.guid = SeqGuid(n);

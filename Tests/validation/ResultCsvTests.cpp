@@ -177,6 +177,18 @@ TEST(ResultCsv, SplitsQuotedRecords)
     }
 }
 
+TEST(ResultCsv, AReusedFieldArrayHoldsOnlyTheNewRecord)
+{
+    // A reader splits every record into the same array: nothing of a longer earlier record may remain.
+    BV::Array<std::string> reused;
+    for (const char* text : {"G,a long element name,IfcWall,P:a;b,,0,1", "\"q,uoted\",x", "", "\"open,", "s",
+                             "G,N,IfcSlab,,,1,0"}) {
+        BV::Array<std::string> fresh;
+        EXPECT_EQ(Gridmark::SplitResultRecord(text, reused), Gridmark::SplitResultRecord(text, fresh)) << text;
+        EXPECT_EQ(ToVector(reused), ToVector(fresh)) << text;
+    }
+}
+
 TEST(ResultCsv, ReaderTakesRecordsOverLinesAndKeepsTheirText)
 {
     std::istringstream in("A,one,IfcWall,P:a,,0,0\n"
