@@ -85,6 +85,15 @@ public:
         return *this;
     }
     StepOut& Ref(std::size_t id) { return (*this << '#').Number(id); }
+    // "#a,#b,...", the inside of a STEP list of references.
+    StepOut& Refs(const std::vector<std::size_t>& ids)
+    {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i != 0) *this << ',';
+            Ref(ids[i]);
+        }
+        return *this;
+    }
     // A STEP real with two decimals from hundredths.
     StepOut& Hundredths(std::uint64_t hundredths)
     {
@@ -173,12 +182,19 @@ private:
         out_.Quoted(std::string_view(text, sizeof text));
     }
 
-    // GlobalId, owner history, then the name.
-    void RootStart(std::string_view name, std::size_t number)
+    // The first two attributes of every rooted instance.
+    void GlobalIdAndOwner()
     {
         GlobalId();
         out_ << ',';
-        out_.Ref(ownerHistory_) << ",'" << name;
+        out_.Ref(ownerHistory_);
+    }
+
+    // GlobalId, owner history, then the name.
+    void RootStart(std::string_view name, std::size_t number)
+    {
+        GlobalIdAndOwner();
+        out_ << ",'" << name;
         if (number != 0) (out_ << ' ').Number(number);
         out_ << '\'';
     }
@@ -248,15 +264,10 @@ private:
     void Aggregate(std::size_t whole, const std::vector<std::size_t>& parts)
     {
         Begin("IFCRELAGGREGATES");
-        GlobalId();
-        out_ << ',';
-        out_.Ref(ownerHistory_) << ",$,$,";
+        GlobalIdAndOwner();
+        out_ << ",$,$,";
         out_.Ref(whole) << ",(";
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (i != 0) out_ << ',';
-            out_.Ref(parts[i]);
-        }
-        out_ << "))";
+        out_.Refs(parts) << "))";
         out_.EndLine();
     }
 
@@ -408,14 +419,9 @@ private:
         for (std::size_t s = 0; s < storeys_.size(); ++s) {
             if (contained_[s].empty()) continue;
             Begin("IFCRELCONTAINEDINSPATIALSTRUCTURE");
-            GlobalId();
-            out_ << ',';
-            out_.Ref(ownerHistory_) << ",$,$,(";
-            for (std::size_t i = 0; i < contained_[s].size(); ++i) {
-                if (i != 0) out_ << ',';
-                out_.Ref(contained_[s][i]);
-            }
-            out_ << "),";
+            GlobalIdAndOwner();
+            out_ << ",$,$,(";
+            out_.Refs(contained_[s]) << "),";
             out_.Ref(storeys_[s]) << ')';
             out_.EndLine();
         }
@@ -479,12 +485,26 @@ private:
     void DefinedBy(std::size_t owner, std::size_t definition)
     {
         Begin("IFCRELDEFINESBYPROPERTIES");
-        GlobalId();
-        out_ << ',';
-        out_.Ref(ownerHistory_) << ",$,$,(";
+        GlobalIdAndOwner();
+        out_ << ",$,$,(";
         out_.Ref(owner) << "),";
         out_.Ref(definition) << ')';
         out_.EndLine();
+    }
+
+    // A property or quantity set of the properties in ids_, named, given to owner. fieldsBeforeList are the
+    // set's attributes between its name and its list.
+    void SetOfIds(std::size_t owner, std::string_view keyword, std::string_view name, std::string_view fieldsBeforeList)
+    {
+        const auto setId = Begin(keyword);
+        GlobalIdAndOwner();
+        out_ << ',';
+        out_.Quoted(name) << fieldsBeforeList << '(';
+        out_.Refs(ids_) << "))";
+        out_.EndLine();
+        DefinedBy(owner, setId);
+        ++summary_.propertySets;
+        summary_.properties += ids_.size();
     }
 
     void PropertySet(std::size_t owner, const PropertySetSpec& set, std::size_t number, bool dropSome)
@@ -495,20 +515,7 @@ private:
             ids_.push_back(Property(property, number));
         }
         if (ids_.empty()) ids_.push_back(Property(set.properties.front(), number));
-        const auto setId = Begin("IFCPROPERTYSET");
-        GlobalId();
-        out_ << ',';
-        out_.Ref(ownerHistory_) << ',';
-        out_.Quoted(set.name) << ",$,(";
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (i != 0) out_ << ',';
-            out_.Ref(ids_[i]);
-        }
-        out_ << "))";
-        out_.EndLine();
-        DefinedBy(owner, setId);
-        ++summary_.propertySets;
-        summary_.properties += ids_.size();
+        SetOfIds(owner, "IFCPROPERTYSET", set.name, ",$,");
     }
 
     void QuantitySet(std::size_t owner, const char* name)
@@ -522,20 +529,7 @@ private:
             out_.EndLine();
             ids_.push_back(id);
         }
-        const auto setId = Begin("IFCELEMENTQUANTITY");
-        GlobalId();
-        out_ << ',';
-        out_.Ref(ownerHistory_) << ',';
-        out_.Quoted(name) << ",$,'BaseQuantities',(";
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (i != 0) out_ << ',';
-            out_.Ref(ids_[i]);
-        }
-        out_ << "))";
-        out_.EndLine();
-        DefinedBy(owner, setId);
-        ++summary_.propertySets;
-        summary_.properties += ids_.size();
+        SetOfIds(owner, "IFCELEMENTQUANTITY", name, ",$,'BaseQuantities',");
     }
 
     void WritePropertySets(std::size_t owner, const ClassSpec& spec, std::size_t number)

@@ -7,6 +7,9 @@
 // filter choice ("Filter", a type, a property entry, "All Properties", "All Types", "Reset"), each of
 // which reads the whole file again, as a ratio to the same plain read.
 
+#include "BenchTiming.hpp"
+#include "ResultPaletteItems.hpp"
+
 #include "core/Host.hpp"
 
 #include "support/TempFolder.hpp"
@@ -16,7 +19,6 @@
 #include "TQ/Driver.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,13 +30,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using GridmarkBench::Clock;
+using GridmarkBench::ResultListItem;
+using GridmarkBench::ResultPaletteId;
+using GridmarkBench::SecondsSince;
 namespace fs = std::filesystem;
 
 constexpr double RatioGoal = 3.0;
 constexpr std::int16_t ResultsMenu = 32520;
-constexpr int ResultPaletteId = 32601;
-constexpr short ResultListItem = 8;
 constexpr short FilterSplitButtonItem = 3;
 constexpr short TypeFilterItem = 4;
 constexpr short PropertyFilterItem = 5;
@@ -79,8 +82,6 @@ std::size_t RowReaderRead(const fs::path& path)
     while (reader.Next()) fields += reader.Fields().GetSize();
     return fields;
 }
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double Median(std::vector<double> values)
 {
@@ -139,15 +140,15 @@ int main(int argc, char** argv)
     for (int r = 0; r < repetitions; ++r) {
         Clock::time_point start = Clock::now();
         bytes += PlainRead(csv);
-        readTimes.push_back(Seconds(Clock::now() - start));
+        readTimes.push_back(SecondsSince(start));
 
         start = Clock::now();
         bytes += RowReaderRead(csv);
-        readerTimes.push_back(Seconds(Clock::now() - start));
+        readerTimes.push_back(SecondsSince(start));
 
         start = Clock::now();
         host.DeliverMenuCommand(ResultsMenu, 1);
-        loadTimes.push_back(Seconds(Clock::now() - start));
+        loadTimes.push_back(SecondsSince(start));
     }
 
     // The filters, in the order a user takes them. Type item 2 is IfcWall (the first type of the file);
@@ -169,11 +170,11 @@ int main(int argc, char** argv)
     for (int r = 0; r < repetitions; ++r) {
         Clock::time_point start = Clock::now();
         bytes += PlainRead(csv);
-        readTimes.push_back(Seconds(Clock::now() - start));
+        readTimes.push_back(SecondsSince(start));
         for (FilterStep& step : steps) {
             start = Clock::now();
             const bool done = step.choose(driver);
-            step.times.push_back(Seconds(Clock::now() - start));
+            step.times.push_back(SecondsSince(start));
             if (!done) {
                 std::fprintf(stderr, "gridmark_palette_bench: the palette did not take \"%s\"\n", step.name);
                 return 1;

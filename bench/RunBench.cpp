@@ -10,116 +10,66 @@
 // and without the host's own SAVE.
 
 #include "BaselineRead.hpp"
+#include "BenchFolder.hpp"
+#include "BenchMain.hpp"
+#include "BenchSummary.hpp"
+#include "BenchTiming.hpp"
 #include "ChildMeasurement.hpp"
 #include "HostModelFile.hpp"
-#include "ModelGenerator.hpp"
+#include "ResultPaletteItems.hpp"
+#include "SyntheticInputs.hpp"
 #include "WorkbookGenerator.hpp"
 
 #include "cli/SetupDialogDriving.hpp"
 #include "cli/WorkbookInstall.hpp"
 #include "core/ModelHost.hpp"
 #include "model/HostModel.hpp"
-#include "support/TempFolder.hpp"
 
 #include "FW/PathMapping.hpp"
 #include "TQ/Driver.hpp"
 
 #include <ifcparse/IfcFile.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using GridmarkBench::Clock;
+using GridmarkBench::Lap;
+using GridmarkBench::Median;
+using GridmarkBench::MiB;
+using GridmarkBench::Phase;
+using GridmarkBench::ResultListItem;
+using GridmarkBench::ResultPaletteId;
+using GridmarkBench::SecondsSince;
 namespace fs = std::filesystem;
 
+constexpr char ProgramName[] = "gridmark_run_bench";
 constexpr double TimeGoal = 1.15;
 constexpr std::int16_t ValidatorMenu = 32510;
-constexpr int ResultPaletteId = 32601;
-constexpr short ResultListItem = 8;
 constexpr char ResultFileName[] = "GridmarkValidatorResult.csv";
 constexpr char ExportedFileName[] = "Gridmark.ifc";
-
-struct Options {
-    std::size_t elements = 200000;
-    int repetitions = 3;
-    std::string discipline = "All";
-    std::uint64_t seed = GridmarkBench::ModelOptions().seed;
-    std::optional<fs::path> keepFolder;
-};
-
-[[noreturn]] void Usage(const char* problem)
-{
-    std::fprintf(stderr, "gridmark_run_bench: %s\n"
-                         "usage: gridmark_run_bench [N] [--reps R] [--discipline D] [--seed S] [--keep FOLDER]\n",
-                 problem);
-    std::exit(2);
-}
-
-Options ParseOptions(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) Usage(("missing value after " + arg).c_str());
-            return argv[++i];
-        };
-        try {
-            if (arg == "--reps") options.repetitions = std::stoi(value());
-            else if (arg == "--discipline") options.discipline = value();
-            else if (arg == "--seed") options.seed = std::stoull(value());
-            else if (arg == "--keep") options.keepFolder = fs::path(value());
-            else if (!arg.empty() && arg[0] != '-') options.elements = std::stoul(arg);
-            else Usage(("unknown option " + arg).c_str());
-        } catch (const std::logic_error&) {
-            Usage(("not a number: " + arg).c_str());
-        }
-    }
-    if (options.elements == 0 || options.repetitions < 1) Usage("N and R must be positive");
-    return options;
-}
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::string Phase(const char* name, double seconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %.2f s", name, seconds);
-    return text;
-}
 
 // Child: the baseline workload, as gridmark_bench runs it.
 int RunBaseline(const std::string& ifcPath, int reportFd)
 {
     const auto start = GridmarkBench::WorkloadStart::Now();
     auto mark = start.wall;
-    auto lap = [&mark]() {
-        const double seconds = SecondsSince(mark);
-        mark = Clock::now();
-        return seconds;
-    };
     GridmarkBench::BaselineTally tally;
     std::string phases;
     {
         IfcParse::IfcFile file(ifcPath);
         if (!file.good()) throw std::runtime_error("IfcOpenShell cannot open " + ifcPath);
-        phases = Phase("open", lap());
+        phases = Phase("open", Lap(mark));
         tally = GridmarkBench::ReadAllProductProperties(file);
-        phases += ", " + Phase("read", lap());
+        phases += ", " + Phase("read", Lap(mark));
     }
-    phases += ", " + Phase("close", lap());
+    phases += ", " + Phase("close", Lap(mark));
     GridmarkBench::ReportMeasurement(reportFd, start,
                                      std::to_string(tally.products) + " products, " +
                                          std::to_string(tally.properties) + " properties read (" + phases + ")");
@@ -200,7 +150,7 @@ int RunWholeRun(const std::string& hostModelPath, const std::string& xlsxPath, c
     });
     const auto start = GridmarkBench::WorkloadStart::Now();
     host.DeliverMenuCommand(ValidatorMenu, 1);
-    const double afterSave = std::chrono::duration<double>(Clock::now() - host.saveEnd).count();
+    const double afterSave = SecondsSince(host.saveEnd);
     const double runSeconds = SecondsSince(start.wall);
     TQ::Driver::ClearModalScript();
 
@@ -229,21 +179,12 @@ int RunChild(int argc, char** argv)
 {
     const int reportFd = GridmarkBench::ReportFdArgument(argc, argv);
     const std::string mode = argc > 2 ? argv[2] : "";
-    if (reportFd < 0) Usage("a child needs --report-fd");
+    if (reportFd < 0) GridmarkBench::ExitWithUsage(ProgramName, "a child needs --report-fd");
     if (mode == "baseline" && argc >= 4) return RunBaseline(argv[3], reportFd);
     if (mode == "hostmodel" && argc >= 5) return WriteHostModel(argv[3], argv[4], reportFd);
     if (mode == "run" && argc >= 7) return RunWholeRun(argv[3], argv[4], argv[5], argv[6], reportFd);
-    Usage("unknown child workload");
+    GridmarkBench::ExitWithUsage(ProgramName, "unknown child workload");
 }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-double MiB(double kib) { return kib / 1024.0; }
 
 // The SAVE time the run child appends to its detail as " save=SECONDS".
 double SaveSecondsOf(const std::string& detail)
@@ -256,31 +197,20 @@ struct Series {
     std::vector<double> wall, cpu, peak, save;
 };
 
-int RunBenchmark(const Options& options, const std::string& self)
+int RunBenchmark(const GridmarkBench::BenchOptions& options, const std::string& self)
 {
-    std::optional<GridmarkTest::TempFolder> temp;
-    fs::path folder;
-    if (options.keepFolder) {
-        folder = *options.keepFolder;
-        fs::create_directories(folder);
-    } else {
-        temp.emplace();
-        folder = temp->Path();
-    }
+    const GridmarkBench::BenchFolder benchFolder(options.keepFolder);
+    const fs::path& folder = benchFolder.Path();
     const fs::path ifcPath = folder / "Synthetic.ifc";
     const fs::path xlsxPath = folder / "Synthetic Industry Mapping.xlsx";
     const fs::path dataDir = folder / "data";
     const fs::path hostModelPath = folder / "host-model.tsv";
 
     std::printf("Gridmark whole validation run benchmark\n");
-    const auto generationStart = Clock::now();
-    GridmarkBench::ModelOptions modelOptions;
-    modelOptions.elementCount = options.elements;
-    modelOptions.seed = options.seed;
-    const auto model = GridmarkBench::WriteSyntheticModel(ifcPath, modelOptions);
-    GridmarkBench::WriteSyntheticWorkbook(xlsxPath);
+    const auto inputs = GridmarkBench::WriteSyntheticInputs(options, ifcPath, xlsxPath);
+    const auto& model = inputs.model;
     std::printf("model:     %zu building elements, %zu STEP instances, %.1f MiB (written in %.1f s)\n", model.elements,
-                model.instances, static_cast<double>(model.bytes) / (1024.0 * 1024.0), SecondsSince(generationStart));
+                model.instances, static_cast<double>(model.bytes) / (1024.0 * 1024.0), inputs.seconds);
     std::printf("workbook:  %zu requirement rows; discipline \"%s\"; edition 1, the first view\n",
                 GridmarkBench::SyntheticRequirementRows().size(), options.discipline.c_str());
     const auto hostModel = GridmarkBench::MeasureInChild(self, {"--child", "hostmodel", ifcPath.string(), hostModelPath.string()});
@@ -327,17 +257,15 @@ int RunBenchmark(const Options& options, const std::string& self)
     const double baseMem = Median(base.peak), runMem = Median(run.peak);
     std::printf("\nbaseline:  %s\n", baseDetail.c_str());
     std::printf("run:       %s\n\n", runDetail.c_str());
-    std::printf("median     baseline %8.3f s wall %8.3f s cpu %9.1f MiB peak\n", baseTime, Median(base.cpu), MiB(baseMem));
-    std::printf("median     run      %8.3f s wall %8.3f s cpu %9.1f MiB peak (SAVE copy %.3f s)\n", runTime,
-                Median(run.cpu), MiB(runMem), save);
+    char saveNote[48];
+    std::snprintf(saveNote, sizeof saveNote, " (SAVE copy %.3f s)", save);
+    GridmarkBench::PrintMedians("baseline", baseTime, Median(base.cpu), baseMem);
+    GridmarkBench::PrintMedians("run", runTime, Median(run.cpu), runMem, saveNote);
     std::printf("ratio run/baseline: time %.3fx (goal <= %.2fx, %s); without the host's SAVE %.3fx (%s); "
                 "peak memory %.3fx; cpu time %.3fx\n",
                 runTime / baseTime, TimeGoal, runTime / baseTime <= TimeGoal ? "met" : "MISSED", addOnTime / baseTime,
                 addOnTime / baseTime <= TimeGoal ? "met" : "MISSED", runMem / baseMem, Median(run.cpu) / Median(base.cpu));
-    // Noise from other processes only ever adds time, so the fastest runs are a second, steadier view.
-    const double fastestBase = *std::min_element(base.wall.begin(), base.wall.end());
-    const double fastestRun = *std::min_element(run.wall.begin(), run.wall.end());
-    std::printf("fastest runs: baseline %.3f s, run %.3f s, ratio %.3fx\n", fastestBase, fastestRun, fastestRun / fastestBase);
+    GridmarkBench::PrintFastestRuns("run", base.wall, run.wall);
     if (options.keepFolder) std::printf("files kept in %s\n", folder.c_str());
     return 0;
 }
@@ -346,12 +274,5 @@ int RunBenchmark(const Options& options, const std::string& self)
 
 int main(int argc, char** argv)
 {
-    try {
-        if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
-        const Options options = ParseOptions(argc, argv);
-        return RunBenchmark(options, fs::canonical("/proc/self/exe").string());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "gridmark_run_bench: %s\n", error.what());
-        return 1;
-    }
+    return GridmarkBench::RunBenchMain(ProgramName, argc, argv, RunChild, RunBenchmark);
 }

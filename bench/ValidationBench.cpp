@@ -6,11 +6,13 @@
 // three passes, result CSV). Prints the medians and the core-to-baseline ratios.
 
 #include "BaselineRead.hpp"
+#include "BenchFolder.hpp"
+#include "BenchMain.hpp"
+#include "BenchSummary.hpp"
+#include "BenchTiming.hpp"
 #include "ChildMeasurement.hpp"
-#include "ModelGenerator.hpp"
+#include "SyntheticInputs.hpp"
 #include "WorkbookGenerator.hpp"
-
-#include "support/TempFolder.hpp"
 
 #include "validation/ElementCheck.hpp"
 #include "validation/ReadRequirementTable.hpp"
@@ -19,85 +21,31 @@
 #include <ifcparse/IfcFile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using GridmarkBench::Clock;
+using GridmarkBench::Lap;
+using GridmarkBench::Median;
+using GridmarkBench::MiB;
+using GridmarkBench::Phase;
 namespace fs = std::filesystem;
 
+constexpr char ProgramName[] = "gridmark_bench";
 constexpr double TimeGoal = 1.15;
 constexpr double MemoryGoal = 1.2;
-
-struct Options {
-    std::size_t elements = 200000;
-    int repetitions = 3;
-    std::string discipline = "All";
-    std::uint64_t seed = GridmarkBench::ModelOptions().seed;
-    std::optional<fs::path> keepFolder;
-};
-
-[[noreturn]] void Usage(const char* problem)
-{
-    std::fprintf(stderr, "gridmark_bench: %s\n"
-                         "usage: gridmark_bench [N] [--reps R] [--discipline D] [--seed S] [--keep FOLDER]\n",
-                 problem);
-    std::exit(2);
-}
-
-Options ParseOptions(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) Usage(("missing value after " + arg).c_str());
-            return argv[++i];
-        };
-        try {
-            if (arg == "--reps") options.repetitions = std::stoi(value());
-            else if (arg == "--discipline") options.discipline = value();
-            else if (arg == "--seed") options.seed = std::stoull(value());
-            else if (arg == "--keep") options.keepFolder = fs::path(value());
-            else if (!arg.empty() && arg[0] != '-') options.elements = std::stoul(arg);
-            else Usage(("unknown option " + arg).c_str());
-        } catch (const std::logic_error&) {
-            Usage(("not a number: " + arg).c_str());
-        }
-    }
-    if (options.elements == 0 || options.repetitions < 1) Usage("N and R must be positive");
-    return options;
-}
 
 std::unique_ptr<IfcParse::IfcFile> OpenModel(const std::string& path)
 {
     auto file = std::make_unique<IfcParse::IfcFile>(path);
     if (!file->good()) throw std::runtime_error("IfcOpenShell cannot open " + path);
     return file;
-}
-
-double SecondsSince(Clock::time_point& mark)
-{
-    const auto now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - mark).count();
-    mark = now;
-    return seconds;
-}
-
-std::string Phase(const char* name, double seconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %.2f s", name, seconds);
-    return text;
 }
 
 // Child: the baseline workload.
@@ -109,11 +57,11 @@ int RunBaseline(const std::string& ifcPath, int reportFd)
     std::string phases;
     {
         const auto file = OpenModel(ifcPath);
-        phases = Phase("open", SecondsSince(mark));
+        phases = Phase("open", Lap(mark));
         tally = GridmarkBench::ReadAllProductProperties(*file);
-        phases += ", " + Phase("read", SecondsSince(mark));
+        phases += ", " + Phase("read", Lap(mark));
     }
-    phases += ", " + Phase("close", SecondsSince(mark));
+    phases += ", " + Phase("close", Lap(mark));
     GridmarkBench::ReportMeasurement(reportFd, start,
                                      std::to_string(tally.products) + " products, " +
                                          std::to_string(tally.propertySets) + " property sets, " +
@@ -134,16 +82,16 @@ int RunCore(const std::string& ifcPath, const std::string& xlsxPath, const std::
         if (!Gridmark::ReadRequirementTable(BV::UniString(xlsxPath), BV::UniString(discipline), table))
             throw std::runtime_error("the workbook does not load: " + xlsxPath);
         keys = table.GetSize();
-        phases = Phase("workbook", SecondsSince(mark));
+        phases = Phase("workbook", Lap(mark));
         const auto file = OpenModel(ifcPath);
-        phases += ", " + Phase("open", SecondsSince(mark));
+        phases += ", " + Phase("open", Lap(mark));
         std::ofstream result(csvPath, std::ios::trunc);
         Gridmark::CheckModelElements(*file, table, result);
         result.close();
         if (!result) throw std::runtime_error("cannot write " + csvPath);
-        phases += ", " + Phase("check", SecondsSince(mark));
+        phases += ", " + Phase("check", Lap(mark));
     }
-    phases += ", " + Phase("close", SecondsSince(mark));
+    phases += ", " + Phase("close", Lap(mark));
     GridmarkBench::ReportMeasurement(reportFd, start, std::to_string(keys) + " class keys (" + phases + ")");
     return 0;
 }
@@ -152,10 +100,10 @@ int RunChild(int argc, char** argv)
 {
     const int reportFd = GridmarkBench::ReportFdArgument(argc, argv);
     const std::string mode = argc > 2 ? argv[2] : "";
-    if (reportFd < 0) Usage("a child needs --report-fd");
+    if (reportFd < 0) GridmarkBench::ExitWithUsage(ProgramName, "a child needs --report-fd");
     if (mode == "baseline" && argc >= 4) return RunBaseline(argv[3], reportFd);
     if (mode == "core" && argc >= 7) return RunCore(argv[3], argv[4], argv[5], argv[6], reportFd);
-    Usage("unknown child workload");
+    GridmarkBench::ExitWithUsage(ProgramName, "unknown child workload");
 }
 
 std::size_t CountLines(const fs::path& path)
@@ -169,42 +117,21 @@ std::size_t CountLines(const fs::path& path)
     return lines;
 }
 
-double Median(std::vector<double> values)
+int RunBenchmark(const GridmarkBench::BenchOptions& options, const std::string& self)
 {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-double MiB(double kib) { return kib / 1024.0; }
-
-int RunBenchmark(const Options& options, const std::string& self)
-{
-    std::optional<GridmarkTest::TempFolder> temp;
-    fs::path folder;
-    if (options.keepFolder) {
-        folder = *options.keepFolder;
-        fs::create_directories(folder);
-    } else {
-        temp.emplace();
-        folder = temp->Path();
-    }
+    const GridmarkBench::BenchFolder benchFolder(options.keepFolder);
+    const fs::path& folder = benchFolder.Path();
     const fs::path ifcPath = folder / "Synthetic.ifc";
     const fs::path xlsxPath = folder / "Synthetic Industry Mapping.xlsx";
     const fs::path csvPath = folder / "GridmarkValidatorResult.csv";
 
     std::printf("Gridmark validation core benchmark\n");
-    const auto generationStart = Clock::now();
-    GridmarkBench::ModelOptions modelOptions;
-    modelOptions.elementCount = options.elements;
-    modelOptions.seed = options.seed;
-    const auto model = GridmarkBench::WriteSyntheticModel(ifcPath, modelOptions);
-    GridmarkBench::WriteSyntheticWorkbook(xlsxPath);
-    const double generationSeconds = std::chrono::duration<double>(Clock::now() - generationStart).count();
+    const auto inputs = GridmarkBench::WriteSyntheticInputs(options, ifcPath, xlsxPath);
+    const auto& model = inputs.model;
     std::printf("model:     %zu building elements, %zu systems, %zu storeys; %zu property and quantity sets, "
                 "%zu properties; %zu STEP instances, %.1f MiB (model and workbook written in %.1f s)\n",
                 model.elements, model.systems, model.storeys, model.propertySets, model.properties,
-                model.instances, static_cast<double>(model.bytes) / (1024.0 * 1024.0), generationSeconds);
+                model.instances, static_cast<double>(model.bytes) / (1024.0 * 1024.0), inputs.seconds);
     std::printf("workbook:  %zu requirement rows; discipline \"%s\"\n",
                 GridmarkBench::SyntheticRequirementRows().size(), options.discipline.c_str());
     std::printf("runs:      %d of each, alternating, each in a process of its own\n\n", options.repetitions);
@@ -249,18 +176,13 @@ int RunBenchmark(const Options& options, const std::string& self)
     const double timeRatio = coreTime / baseTime, memoryRatio = coreMem / baseMem;
     std::printf("\nbaseline:  %s\n", baseDetail.c_str());
     std::printf("core:      %s; %zu result CSV rows\n\n", coreDetail.c_str(), csvRows);
-    std::printf("median     baseline %8.3f s wall %8.3f s cpu %9.1f MiB peak\n", baseTime, baseCpuTime, MiB(baseMem));
-    std::printf("median     core     %8.3f s wall %8.3f s cpu %9.1f MiB peak\n", coreTime, coreCpuTime, MiB(coreMem));
+    GridmarkBench::PrintMedians("baseline", baseTime, baseCpuTime, baseMem);
+    GridmarkBench::PrintMedians("core", coreTime, coreCpuTime, coreMem);
     std::printf("ratio core/baseline: time %.3fx (goal <= %.2fx, %s), peak memory %.3fx (goal <= %.2fx, %s); "
                 "cpu time %.3fx\n",
                 timeRatio, TimeGoal, timeRatio <= TimeGoal ? "met" : "MISSED", memoryRatio, MemoryGoal,
                 memoryRatio <= MemoryGoal ? "met" : "MISSED", coreCpuTime / baseCpuTime);
-    // Noise from other processes only ever adds time, so the fastest runs are a second, steadier view.
-    std::printf("fastest runs: baseline %.3f s, core %.3f s, ratio %.3fx\n",
-                *std::min_element(baseTimes.begin(), baseTimes.end()),
-                *std::min_element(coreTimes.begin(), coreTimes.end()),
-                *std::min_element(coreTimes.begin(), coreTimes.end()) /
-                    *std::min_element(baseTimes.begin(), baseTimes.end()));
+    GridmarkBench::PrintFastestRuns("core", baseTimes, coreTimes);
     if (options.keepFolder) std::printf("files kept in %s\n", folder.c_str());
     return 0;
 }
@@ -269,12 +191,5 @@ int RunBenchmark(const Options& options, const std::string& self)
 
 int main(int argc, char** argv)
 {
-    try {
-        if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
-        const Options options = ParseOptions(argc, argv);
-        return RunBenchmark(options, fs::canonical("/proc/self/exe").string());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "gridmark_bench: %s\n", error.what());
-        return 1;
-    }
+    return GridmarkBench::RunBenchMain(ProgramName, argc, argv, RunChild, RunBenchmark);
 }
