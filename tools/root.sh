@@ -7,6 +7,7 @@ GRIDMARK_PACKAGES=(
   libgtest-dev libgmock-dev
   libzip-dev libexpat1-dev nlohmann-json3-dev
   python3 binutils
+  clang libclang-rt-dev
 )
 GRIDMARK_CACHE_DIR=${GRIDMARK_CACHE_DIR:-/var/cache/gridmark}
 

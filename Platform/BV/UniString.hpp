@@ -319,7 +319,7 @@ private:
     }
 
     Block* block_ = nullptr;
-    std::uint64_t reserved_ = 0;
+    [[maybe_unused]] std::uint64_t reserved_ = 0;
 };
 
 static_assert(sizeof(UniString) == 16);
