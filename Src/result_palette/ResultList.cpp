@@ -4,11 +4,11 @@
 #include "result_palette/PaletteIcons.hpp"
 
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 
 #include "FW/Location.hpp"
 
-#include <fstream>
 #include <string_view>
 
 namespace Gridmark {
@@ -81,12 +81,12 @@ void GridmarkResultPalette::LoadAllRows()
 {
     resultList.DeleteItem(TQ::ListBox::AllItems);
     ResolveResultFilePath();
-    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
-    if (!file.is_open()) return;
+    ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
+    if (!file.IsOpen()) return;
 
     ifcTypes.Clear();
     rowKeys.Clear();
-    ResultRowReader record(file);
+    ResultRowReader record(file.Stream());
     while (record.Next()) {
         // A blank line is no row; a short one is listed with its missing fields empty.
         if (record.Fields().IsEmpty()) continue;

@@ -7,12 +7,12 @@
 #include "result_palette/ResultList.hpp"
 
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/ResultRowReader.hpp"
 
 #include "FW/Location.hpp"
 
-#include <fstream>
 #include <string>
 
 namespace Gridmark {
@@ -59,9 +59,9 @@ void GridmarkResultPalette::ApplyTypeFilter(short typeItem)
     ResolveResultFilePath();
     PropertyEntries entries;
     {
-        std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
-        ResultRowReader record(file);
-        while (file.is_open() && record.Next()) {
+        ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
+        ResultRowReader record(file.Stream());
+        while (file.IsOpen() && record.Next()) {
             if (!HasField(record, type) || IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
             if (!ListFilteredRow(record)) break;
             entries.Add(record.Field(ResultField::MissingPropertiesText));

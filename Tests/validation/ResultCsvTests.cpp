@@ -92,8 +92,6 @@ TEST(ResultCsv, QuotesOnlyFieldsThatHoldSeparatorsAndReadsThemBack)
         {"Wall, 200mm", "\"Wall, 200mm\""},
         {"Door 36\"x80\"", "\"Door 36\"\"x80\"\"\""},
         {"\"", "\"\"\"\""},
-        {"Line\nbreak", "\"Line\nbreak\""},
-        {"Carriage\rreturn", "\"Carriage\rreturn\""},
         {"Pset_A:p1;>x", "Pset_A:p1;>x"},
     };
     const PropertySetTable missing = Findings({{"Pset_A", {"p,1"}}});
@@ -112,6 +110,48 @@ TEST(ResultCsv, QuotesOnlyFieldsThatHoldSeparatorsAndReadsThemBack)
         }
         EXPECT_FALSE(reader.Next());
     }
+}
+
+TEST(ResultCsv, ALineBreakInANameReadsBackUnlessItsLastLineIsAWholeRow)
+{
+    // The writer's continuation line is taken in while it is no row of its own (fewer than seven fields
+    // when split on ","); otherwise the lines are read as they stand, and their bytes stay as they were.
+    struct Case {
+        PropertySetTable properties;
+        bool readBack;
+    };
+    const Case cases[] = {{Findings({{"Pset_A", {"p1"}}}), true}, {Findings({{"Pset_A", {"p,1"}}}), false}};
+    for (const Case& c : cases) {
+        const std::string line = Row("Line\nbreak", c.properties, {});
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        Gridmark::ResultRowReader reader(in);
+        ASSERT_TRUE(reader.Next());
+        if (c.readBack) {
+            EXPECT_EQ(reader.Field(1), "Line\nbreak");
+            EXPECT_EQ(reader.Fields().GetSize(), 7u);
+            EXPECT_EQ(reader.RecordText() + "\n", line);
+        } else {
+            EXPECT_EQ(ToVector(reader.Fields()), (std::vector<std::string>{"2O2Fr$t4X7Zf8NOew3FLOH", "\"Line"}));
+            ASSERT_TRUE(reader.Next());
+            EXPECT_EQ(reader.Field(0), "break\"");
+        }
+        EXPECT_FALSE(reader.Next());
+    }
+}
+
+TEST(ResultCsv, AQuotedCarriageReturnReadsBackAsALineBreak)
+{
+    // A CR always ends a line for the reader, also inside quotes; the field holds no CR.
+    const std::string line = Row("Carriage\rreturn", Findings({{"Pset_A", {"p1"}}}), {});
+    EXPECT_EQ(line, "2O2Fr$t4X7Zf8NOew3FLOH,\"Carriage\rreturn\",IfcWall,Pset_A:p1,,0,0\n");
+    std::istringstream in(line);
+    Gridmark::ResultRowReader reader(in);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Field(1), "Carriage\nreturn");
+    EXPECT_EQ(reader.Field(6), "0");
+    EXPECT_EQ(reader.RecordText(), line.substr(0, line.size() - 1));
+    EXPECT_FALSE(reader.Next());
 }
 
 struct SplitCase {
@@ -143,83 +183,125 @@ TEST(ResultCsv, SplitTextKeepsStreamPieceRules)
     }
 }
 
+struct ReadRecord {
+    std::vector<std::string> fields;
+    std::string text;
+    std::string end;
+
+    bool operator==(const ReadRecord&) const = default;
+};
+
+void PrintTo(const ReadRecord& r, std::ostream* os)
+{
+    *os << testing::PrintToString(r.fields) << " from " << testing::PrintToString(r.text) << " + "
+        << testing::PrintToString(r.end);
+}
+
+std::vector<ReadRecord> ReadRecords(const std::string& input)
+{
+    std::istringstream in(input);
+    Gridmark::ResultRowReader reader(in);
+    std::vector<ReadRecord> records;
+    while (reader.Next())
+        records.push_back({ToVector(reader.Fields()), reader.RecordText(), std::string(reader.LineEnd())});
+    return records;
+}
+
 TEST(ResultCsv, RecordsWithoutQuotesSplitAsSplitTextDoes)
 {
     for (const char* text : {"a,b,c", "a,,b", ",a", "a,", "a,,", "abc", "", ",", "G,N,IfcWall,P:a;b,,0,1",
                              "a\"b,c\"", "a,b\"\""}) {
-        BV::Array<std::string> fields;
-        EXPECT_TRUE(Gridmark::SplitResultRecord(text, fields)) << text;
-        EXPECT_EQ(ToVector(fields), ToVector(Gridmark::SplitText(text, ','))) << text;
+        const std::vector<ReadRecord> records = ReadRecords(std::string(text) + "\n");
+        ASSERT_EQ(records.size(), 1u) << text;
+        EXPECT_EQ(records[0].fields, ToVector(Gridmark::SplitText(text, ','))) << text;
     }
 }
 
-struct RecordCase {
-    const char* text;
-    bool complete;
-    std::vector<std::string> fields;
+struct ReaderCase {
+    const char* what;
+    std::string input;
+    std::vector<ReadRecord> records;
 };
 
-TEST(ResultCsv, SplitsQuotedRecords)
+TEST(ResultCsv, ReaderTakesQuotedFieldsOnlyAsTheWriterWritesThem)
 {
-    const RecordCase cases[] = {
-        {"\"a,b\",c", true, {"a,b", "c"}},
-        {"a,\"\"", true, {"a", ""}},
-        {"\"x\"\"y\"", true, {"x\"y"}},
-        {"\"two\nlines\",z", true, {"two\nlines", "z"}},
-        {"\"open,", false, {"open,"}},
-        {"a,\"open\nstill", false, {"a", "open\nstill"}},
-        {"\"a\"b,c", true, {"ab", "c"}},  // text after a closing quote is kept
+    const ReaderCase cases[] = {
+        {"quoted comma, doubled quote and empty quoted field",
+         "\"a,b\",c\nx,\"y\"\"z\",\"\"\n",
+         {{{"a,b", "c"}, "\"a,b\",c", "\n"}, {{"x", "y\"z", ""}, "x,\"y\"\"z\",\"\"", "\n"}}},
+        {"a field over two lines, then a row",
+         "B,\"two\nlines\",IfcDoor,P:a,,1,0\nC,n,IfcSlab,,P:b,0,1\n",
+         {{{"B", "two\nlines", "IfcDoor", "P:a", "", "1", "0"}, "B,\"two\nlines\",IfcDoor,P:a,,1,0", "\n"},
+          {{"C", "n", "IfcSlab", "", "P:b", "0", "1"}, "C,n,IfcSlab,,P:b,0,1", "\n"}}},
+        {"a field over a CRLF break reads the break as a line feed",
+         "B,\"two\r\nlines\",IfcDoor,,,0,0\r\n",
+         {{{"B", "two\nlines", "IfcDoor", "", "", "0", "0"}, "B,\"two\r\nlines\",IfcDoor,,,0,0", "\r\n"}}},
+        {"a stray quote early never takes in the rows after it",
+         "A,\"Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab\",IfcSlab,P:a,,0,0\n",
+         {{{"A", "\"Wall", "IfcWall", "P:a", "", "0", "0"}, "A,\"Wall,IfcWall,P:a,,0,0", "\n"},
+          {{"B", "Door", "IfcDoor", "P:a", "", "0", "0"}, "B,Door,IfcDoor,P:a,,0,0", "\n"},
+          {{"C", "Slab\"", "IfcSlab", "P:a", "", "0", "0"}, "C,Slab\",IfcSlab,P:a,,0,0", "\n"}}},
+        {"a stray quote on the last line, no final line end",
+         "A,a,IfcWall,,,0,0\nB,\"b,IfcWall,,,0,1",
+         {{{"A", "a", "IfcWall", "", "", "0", "0"}, "A,a,IfcWall,,,0,0", "\n"},
+          {{"B", "\"b", "IfcWall", "", "", "0", "1"}, "B,\"b,IfcWall,,,0,1", ""}}},
+        {"a quote that closes but runs on is read as it stands",
+         "\"a\"b,c\nG,\"Door\" 36,IfcDoor,,,0,0\n",
+         {{{"\"a\"b", "c"}, "\"a\"b,c", "\n"},
+          {{"G", "\"Door\" 36", "IfcDoor", "", "", "0", "0"}, "G,\"Door\" 36,IfcDoor,,,0,0", "\n"}}},
+        {"balanced quotes at a field's start",
+         "G,\"Door\",IfcDoor,,,0,0\n",
+         {{{"G", "Door", "IfcDoor", "", "", "0", "0"}, "G,\"Door\",IfcDoor,,,0,0", "\n"}}},
+        {"an open quote whose next line is a whole row",
+         "G,\"a\nH,b\",IfcWall,P,,0,0\n",
+         {{{"G", "\"a"}, "G,\"a", "\n"}, {{"H", "b\"", "IfcWall", "P", "", "0", "0"}, "H,b\",IfcWall,P,,0,0", "\n"}}},
+        {"an open quote that never closes",
+         "\"open,\nrest\n",
+         {{{"\"open"}, "\"open,", "\n"}, {{"rest"}, "rest", "\n"}}},
+        {"CR-only line ends, a flag 1 before CR counts as 1",
+         "A,a,IfcWall,,,0,1\rB,b,IfcWall,,,1,0\r",
+         {{{"A", "a", "IfcWall", "", "", "0", "1"}, "A,a,IfcWall,,,0,1", "\r"},
+          {{"B", "b", "IfcWall", "", "", "1", "0"}, "B,b,IfcWall,,,1,0", "\r"}}},
+        {"mixed line ends and blank lines",
+         "A,1\r\n\rB,2\n\r\nC,3\r",
+         {{{"A", "1"}, "A,1", "\r\n"}, {{}, "", "\r"}, {{"B", "2"}, "B,2", "\n"}, {{}, "", "\r\n"}, {{"C", "3"}, "C,3", "\r"}}},
+        {"a CR before a CRLF is a line end of its own",
+         "A\r\r\nB",
+         {{{"A"}, "A", "\r"}, {{}, "", "\r\n"}, {{"B"}, "B", ""}}},
     };
-    for (const RecordCase& c : cases) {
-        BV::Array<std::string> fields;
-        EXPECT_EQ(Gridmark::SplitResultRecord(c.text, fields), c.complete) << c.text;
-        EXPECT_EQ(ToVector(fields), c.fields) << c.text;
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ReadRecord> records = ReadRecords(c.input);
+        EXPECT_EQ(records, c.records);
+        std::string again;
+        for (const ReadRecord& r : records) again += r.text + r.end;
+        EXPECT_EQ(again, c.input) << "the records' bytes give back the input";
     }
 }
 
-TEST(ResultCsv, AReusedFieldArrayHoldsOnlyTheNewRecord)
+TEST(ResultCsv, AReaderReusesItsFieldsAndHoldsOnlyTheCurrentRecord)
 {
-    // A reader splits every record into the same array: nothing of a longer earlier record may remain.
-    BV::Array<std::string> reused;
-    for (const char* text : {"G,a long element name,IfcWall,P:a;b,,0,1", "\"q,uoted\",x", "", "\"open,", "s",
-                             "G,N,IfcSlab,,,1,0"}) {
-        BV::Array<std::string> fresh;
-        EXPECT_EQ(Gridmark::SplitResultRecord(text, reused), Gridmark::SplitResultRecord(text, fresh)) << text;
-        EXPECT_EQ(ToVector(reused), ToVector(fresh)) << text;
-    }
-}
-
-TEST(ResultCsv, ReaderTakesRecordsOverLinesAndKeepsTheirText)
-{
-    std::istringstream in("A,one,IfcWall,P:a,,0,0\n"
-                          "\n"
-                          "B,\"two\nlines\",IfcDoor,P:a,,1,0\n"
-                          "C,last,IfcSlab,,P:b,0,1");
+    // Every record is split into the same array: nothing of a longer earlier record may remain.
+    const char* lines[] = {"G,a long element name,IfcWall,P:a;b,,0,1", "\"q,uoted\",x", "", "\"open,", "s",
+                           "G,N,IfcSlab,,,1,0"};
+    std::string input;
+    for (const char* line : lines) input += std::string(line) + "\n";
+    std::istringstream in(input);
     Gridmark::ResultRowReader reader(in);
-    ASSERT_TRUE(reader.Next());
-    EXPECT_EQ(reader.Field(1), "one");
-    EXPECT_EQ(reader.RecordText(), "A,one,IfcWall,P:a,,0,0");
-    ASSERT_TRUE(reader.Next());
-    EXPECT_TRUE(reader.Fields().IsEmpty());
-    EXPECT_EQ(reader.Field(0), "");
-    EXPECT_EQ(reader.RecordText(), "");
-    ASSERT_TRUE(reader.Next());
-    EXPECT_EQ(reader.Fields().GetSize(), 7u);
-    EXPECT_EQ(reader.Field(1), "two\nlines");
-    EXPECT_EQ(reader.Field(5), "1");
-    EXPECT_EQ(reader.RecordText(), "B,\"two\nlines\",IfcDoor,P:a,,1,0");
-    ASSERT_TRUE(reader.Next());
-    EXPECT_EQ(reader.Field(6), "1");
+    for (const char* line : lines) {
+        ASSERT_TRUE(reader.Next()) << line;
+        EXPECT_EQ(ToVector(reader.Fields()), ReadRecords(std::string(line) + "\n").at(0).fields) << line;
+    }
     EXPECT_FALSE(reader.Next());
 }
 
-TEST(ResultCsv, ReaderKeepsAnUnclosedQuoteAtTheEnd)
+TEST(ResultCsv, ReaderFieldBeyondTheRecordIsEmpty)
 {
-    std::istringstream in("A,\"open\nrest,0");
+    std::istringstream in("A,one\n");
     Gridmark::ResultRowReader reader(in);
     ASSERT_TRUE(reader.Next());
-    EXPECT_EQ(ToVector(reader.Fields()), (std::vector<std::string>{"A", "open\nrest,0"}));
-    EXPECT_EQ(reader.RecordText(), "A,\"open\nrest,0");
+    EXPECT_EQ(reader.Field(1), "one");
+    EXPECT_EQ(reader.Field(6), "");
     EXPECT_FALSE(reader.Next());
 }
 
