@@ -16,9 +16,10 @@ enum class ReplaceOutcome {
     NotRenamed    // the pending file could not be moved over the target
 };
 
-// Opens pending for writing (text, emptied), lets write fill it (true: complete), closes it, and renames
-// it over target when everything succeeded. On every other outcome but NotOpened the pending file is
-// removed; target is changed by nothing but the final rename.
+// Creates pending afresh (whatever stood at that name is removed first, and the file is created
+// exclusively, never through a link), lets write fill it (true: complete), closes it, and renames it over
+// target when everything succeeded; it then holds the permission bits target had. On every other outcome
+// but NotOpened the pending file is removed; target is changed by nothing but the final rename.
 ReplaceOutcome ReplaceFileThrough(const std::string& target, const std::string& pending,
                                   const std::function<bool(std::ostream&)>& write);
 

@@ -2,50 +2,52 @@
 
 #include "validation/FileReplacement.hpp"
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/ResultRowReader.hpp"
 
 #include "FW/Location.hpp"
 
-#include <fstream>
+#include <string_view>
+#include <unordered_set>
 
 namespace Gridmark {
 
 namespace {
 
 constexpr std::size_t CsvExtensionLength = 4;
+constexpr char FlagSet[] = "1";
 
-bool IsKey(const BV::Array<std::string>& keys, const std::string& globalId)
+// The record with its flag set, always seven fields: missing fields are written empty, extra ones dropped.
+void AppendMarkedRecord(std::string& out, const ResultRowReader& record, ResultFlagColumn column)
 {
-    for (const std::string& key : keys)
-        if (key == globalId) return true;
-    return false;
+    for (std::size_t i = 0; i < ResultField::Count; ++i) {
+        if (i > 0) out += ',';
+        AppendResultField(out, i == static_cast<std::size_t>(column) ? std::string_view(FlagSet) : record.Field(i));
+    }
+    out += record.LineEnd().empty() ? std::string_view("\n") : record.LineEnd();
 }
 
-// The row with its flag set, always seven fields: missing fields are written empty, extra ones dropped.
-BV::Array<std::string> MarkedFields(const ResultRowReader& row, ResultFlagColumn column)
-{
-    BV::Array<std::string> fields;
-    for (std::size_t i = 0; i < ResultField::Count; ++i) fields.Push(row.Field(i));
-    fields[static_cast<std::size_t>(column)] = "1";
-    return fields;
-}
+}  // namespace
 
-// Copies every record of the CSV into the rewrite; true when every record was read and written.
-bool CopyWithFlags(std::istream& csv, std::ostream& rewrite, ResultFlagColumn column, const BV::Array<std::string>& keys)
+bool CopyMarkingRows(std::istream& csv, std::ostream& rewrite, ResultFlagColumn column, const BV::Array<std::string>& keys)
 {
-    ResultRowReader reader(csv);
-    while (reader.Next()) {
-        if (!reader.Fields().IsEmpty() && IsKey(keys, reader.Field(0)))
-            WriteResultFields(rewrite, MarkedFields(reader, column));
-        else
-            rewrite << reader.RecordText() << '\n';
+    // A hash set keeps the copy linear in the number of rows also when many rows are marked.
+    const std::unordered_set<std::string_view> marked(keys.begin(), keys.end());
+    ResultRowReader record(csv);
+    std::string line;
+    while (record.Next()) {
+        if (!record.Fields().IsEmpty() && marked.count(record.Field(ResultField::GlobalId)) != 0) {
+            line.clear();
+            AppendMarkedRecord(line, record, column);
+            rewrite << line;
+        } else {
+            rewrite << record.RecordText() << record.LineEnd();
+        }
         if (!rewrite) return false;
     }
     return !csv.bad();
 }
-
-}  // namespace
 
 std::string ResultRewritePath(const std::string& csvPath)
 {
@@ -53,21 +55,18 @@ std::string ResultRewritePath(const std::string& csvPath)
     return csvPath.substr(0, csvPath.size() - CsvExtensionLength) + "-.csv";
 }
 
-void MarkResultRows(ResultFlagColumn column, BV::Array<std::string> keys)
+bool MarkResultRows(ResultFlagColumn column, BV::Array<std::string> keys)
 {
-    if (column != DeletedFlagColumn && column != IssueFlagColumn) return;
+    if (column != DeletedFlagColumn && column != IssueFlagColumn) return false;
 
     ResolveResultFilePath();
     const std::string csvPath = FW::Location(ResultFilePath).ToNativePath();
 
-    std::ifstream csv(csvPath);
-    if (!csv.is_open()) return;
-    ReplaceFileThrough(csvPath, ResultRewritePath(csvPath),
-                       [&](std::ostream& rewrite) {
-                           const bool copied = CopyWithFlags(csv, rewrite, column, keys);
-                           csv.close();
-                           return copied;
-                       });
+    ResultFileInput csv(csvPath);
+    if (!csv.IsOpen()) return false;
+    return ReplaceFileThrough(csvPath, ResultRewritePath(csvPath),
+                              [&](std::ostream& rewrite) { return CopyMarkingRows(csv.Stream(), rewrite, column, keys); }) ==
+           ReplaceOutcome::Replaced;
 }
 
 }  // namespace Gridmark

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -58,6 +59,7 @@ struct MarkCase {
     Gridmark::ResultFlagColumn column;
     std::vector<std::string> keys;
     std::string after;
+    bool replaced = true;
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
@@ -67,7 +69,7 @@ class MarkRows : public ResultCsv, public ::testing::WithParamInterface<MarkCase
 TEST_P(MarkRows, SetsTheFlagOfTheListedRowsOnly)
 {
     WriteTextFile(csv, GetParam().before);
-    Gridmark::MarkResultRows(GetParam().column, Keys(GetParam().keys));
+    EXPECT_EQ(Gridmark::MarkResultRows(GetParam().column, Keys(GetParam().keys)), GetParam().replaced);
     EXPECT_EQ(ReadTextFile(csv), GetParam().after);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
 }
@@ -103,35 +105,98 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", "b"}, "a,x,IfcWall,P:p,,0,1\nb,y,,,,,1\n"},
         MarkCase{"empty_lines_and_a_last_line_without_end", "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,0,0", Gridmark::DeletedFlagColumn,
                  {"b"}, "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,1,0\n"},
-        MarkCase{"an_other_column_changes_nothing", Rows, 4, {"a"}, Rows}),
+        MarkCase{"an_unmarked_last_line_keeps_having_no_end", "a,x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0",
+                 Gridmark::DeletedFlagColumn, {"a"}, "a,x,IfcWall,P:p,,1,0\nb,y,IfcWall,P:p,,0,0"},
+        MarkCase{"line_ends_stay_as_they_are", "a,x,IfcWall,P:p,,0,0\r\nb,y,IfcWall,P:p,,0,0\rc,z,IfcWall,P:p,,0,0\n\r",
+                 Gridmark::IssueFlagColumn, {"a", "b"},
+                 "a,x,IfcWall,P:p,,0,1\r\nb,y,IfcWall,P:p,,0,1\rc,z,IfcWall,P:p,,0,0\n\r"},
+        MarkCase{"a_stray_quote_takes_in_no_later_row", "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0\nc,z\",IfcWall,P:p,,0,0\n",
+                 Gridmark::DeletedFlagColumn, {"b"},
+                 "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,1,0\nc,z\",IfcWall,P:p,,0,0\n"},
+        MarkCase{"a_marked_row_with_a_stray_quote_keeps_its_name", "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0\n",
+                 Gridmark::DeletedFlagColumn, {"a"}, "a,\"\"\"x\",IfcWall,P:p,,1,0\nb,y,IfcWall,P:p,,0,0\n"},
+        MarkCase{"an_other_column_changes_nothing", Rows, 4, {"a"}, Rows, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ResultCsv, AMissingCsvCreatesNoFile)
 {
-    Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
     EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(ResultCsv, AFolderOrAFifoAtTheCsvsPathIsNotRewritten)
+{
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        std::filesystem::remove_all(csv);
+        if (fifo)
+            ASSERT_EQ(mkfifo(csv.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(csv);
+        // A FIFO without a writer would hold an opening reader for good.
+        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
+        EXPECT_EQ(std::filesystem::is_fifo(csv), fifo);
+    }
+}
+
+TEST_F(ResultCsv, ALinkAtTheTemporaryNameIsReplacedAndItsTargetUntouched)
+{
+    TempFolder elsewhere;
+    const std::filesystem::path victim = elsewhere / "victim.txt";
+    WriteTextFile(victim, "mine\n");
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        WriteTextFile(csv, Rows);
+        std::filesystem::remove(folder / "GridmarkValidatorResult-.csv");
+        std::filesystem::create_symlink(dangling ? elsewhere / "new.txt" : victim, folder / "GridmarkValidatorResult-.csv");
+
+        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"d"})));
+
+        EXPECT_EQ(ReadTextFile(victim), "mine\n");
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "new.txt"));
+        EXPECT_EQ(ReadTextFile(csv).substr(Rows.size() - 4), "1,0\n");
+        EXPECT_FALSE(std::filesystem::is_symlink(csv));
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
+    }
+}
+
+TEST_F(ResultCsv, TheRewrittenCsvKeepsItsPermissionBits)
+{
+    namespace fs = std::filesystem;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        WriteTextFile(csv, Rows);
+        fs::permissions(csv, mode);
+        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})));
+        EXPECT_EQ(fs::status(csv).permissions(), mode);
+        EXPECT_EQ(ReadTextFile(csv).substr(0, 31), "a,Wall a,IfcWall,Pset_A:p1,,0,1");
+    }
 }
 
 TEST_F(ResultCsv, ATemporaryFileThatCannotBeCreatedLeavesTheCsv)
 {
     WriteTextFile(csv, Rows);
     std::filesystem::create_directory(folder / "GridmarkValidatorResult-.csv");
-    Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
     EXPECT_EQ(ReadTextFile(csv), Rows);
 }
 
-TEST_F(ResultCsv, AFailedRenameKeepsEveryRow)
+TEST_F(ResultCsv, AReadOnlyFolderKeepsEveryRow)
 {
-    WriteTextFile(csv, Rows);
-    // The rewrite can fill its file but not rename it in a folder it cannot change.
-    WriteTextFile(folder / "GridmarkValidatorResult-.csv", "");
-    {
-        const GridmarkTest::ReadOnlyFolder readOnly(folder.Path());
-        Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"}));
+    for (const bool staleRewrite : {false, true}) {
+        SCOPED_TRACE(staleRewrite ? "with a stale temporary file" : "without a temporary file");
+        WriteTextFile(csv, Rows);
+        if (staleRewrite) WriteTextFile(folder / "GridmarkValidatorResult-.csv", "stale\n");
+        {
+            const GridmarkTest::ReadOnlyFolder readOnly(folder.Path());
+            EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+        }
+        EXPECT_EQ(ReadTextFile(csv), Rows);
+        // Nothing can be removed or created in the folder: a stale file stays as it was, never written through.
+        if (staleRewrite) EXPECT_EQ(ReadTextFile(folder / "GridmarkValidatorResult-.csv"), "stale\n");
+        else EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
     }
-    EXPECT_EQ(ReadTextFile(csv), Rows);
-    // The rewrite itself was complete (the read-only folder kept it from being removed): only the rename failed.
-    EXPECT_EQ(ReadTextFile(folder / "GridmarkValidatorResult-.csv").substr(0, 31), "a,Wall a,IfcWall,Pset_A:p1,,1,0");
 }
 
 TEST_F(ResultCsv, AFailedWriteKeepsEveryRowAndRemovesTheTemporaryFile)
@@ -147,7 +212,7 @@ TEST_F(ResultCsv, AFailedWriteKeepsEveryRowAndRemovesTheTemporaryFile)
         rlimit limited = saved;
         limited.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"g1999"}));
+        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"g1999"})));
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
     }
@@ -173,7 +238,7 @@ TEST(MarkResultRows, RightAfterARunResolvesTheCurrentModelsCsv)
     std::filesystem::create_directories(workFolder);
     WriteTextFile(workFolder / "GridmarkValidatorResult.csv", Rows);
 
-    Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"}));
+    EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})));
 
     EXPECT_EQ(ReadTextFile(workFolder / "GridmarkValidatorResult.csv"),
               "a,Wall a,IfcWall,Pset_A:p1,,0,1\n"
