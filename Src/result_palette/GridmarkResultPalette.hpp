@@ -3,6 +3,7 @@
 // and carries the action buttons, the filter controls and the list through which the user acts on them.
 
 #include "BV/Array.hpp"
+#include "BV/HashTable.hpp"
 #include "BV/UniString.hpp"
 #include "SDK/API_Guid.hpp"
 #include "TQ/Button.hpp"
@@ -20,6 +21,13 @@ namespace Gridmark {
 class ResultRowReader;
 
 inline constexpr short ResultPaletteResourceId = 32601;
+
+// What the comment pass left in the result CSV: whether its rewrite replaced the file, and the GlobalIds
+// whose issue flag the file then holds.
+struct IssueFlagsWritten {
+    bool rewritten = false;
+    BV::HashTable<BV::UniString, bool> keys;
+};
 
 class GridmarkResultPalette : public TQ::Palette,
                               public TQ::PanelObserver,
@@ -57,8 +65,9 @@ public:
     // named command "Create Issue". Always 0.
     std::int32_t CreateIssuesFromSelection(BV::Array<short> rowSelection);
     // Comments every result CSV line whose GlobalId is a key on the issue at the key's first position,
-    // then sets those lines' issue flag. False when a comment failed.
-    bool AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys);
+    // then sets those lines' issue flag; flags tells what the file holds afterwards. False when a comment
+    // failed.
+    bool AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys, IssueFlagsWritten& flags);
 
     // typeItem: an item of the IFC Type Filter; 1 ("All Types") or lower lists every row.
     void ApplyTypeFilter(short typeItem);

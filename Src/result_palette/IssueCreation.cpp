@@ -13,6 +13,7 @@
 #include "host/HostSessionReport.hpp"
 #include "validation/MarkResultRows.hpp"
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/ResultRowReader.hpp"
 
@@ -21,7 +22,6 @@
 #include "SDK/IssueCommentRecord.hpp"
 #include "SDK/IssueRecord.hpp"
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -100,6 +100,8 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
     BV::Array<BV::UniString> issueKeys;
     bool errors = false;
 
+    // The created rows and their GlobalIds: each shows the issue mark once the file holds its flag.
+    BV::Array<short> createdRows;
     for (const short row : rowSelection) {
         IssueRecord issue = NewIssueRecord(resultList.GetTabItemText(row, ListField::ElementId));
         // rowKeys is in step with the list; a row number outside it names no GlobalId.
@@ -123,27 +125,37 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
         }
         issueIds.Push(issue.guid);
         issueKeys.Push(globalId);
-        resultList.SetTabItemIcon(row, ListField::Issue, HostIcon(CreateIssueIconId));
+        createdRows.Push(row);
     }
 
-    if (!AddIssueComments(issueIds, issueKeys)) errors = true;
+    IssueFlagsWritten flags;
+    if (!AddIssueComments(issueIds, issueKeys, flags)) errors = true;
+    if (!issueKeys.IsEmpty() && !flags.rewritten) {
+        // The issues exist in the host, but the file does not hold their flags: say so, and mark no row.
+        HostWriteSessionReport("Can't write the issue flags to the result file %s!", false, ResultFilePath);
+        errors = true;
+    }
+    for (std::size_t i = 0; i < createdRows.GetSize(); ++i) {
+        if (flags.keys.ContainsKey(issueKeys[i])) resultList.SetTabItemIcon(createdRows[i], ListField::Issue, HostIcon(CreateIssueIconId));
+    }
     ShowIssueSummary(rowSelection.GetSize(), issuesCreated, errors);
     return 0;
 }
 
-bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys)
+bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys,
+                                             IssueFlagsWritten& flags)
 {
     bool allAdded = true;
     BV::Array<std::string> keysMet;
     ResolveResultFilePath();
     {
-        std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
+        ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
         // A GlobalId of two selected rows comments on the issue of the first of them.
         BV::HashTable<BV::UniString, std::size_t> issueOfKey;
         for (std::size_t i = 0; i < issueKeys.GetSize(); ++i) issueOfKey.Add(issueKeys[i], i);
 
-        ResultRowReader record(file);
-        while (file.is_open() && record.Next()) {
+        ResultRowReader record(file.Stream());
+        while (file.IsOpen() && record.Next()) {
             if (record.Fields().IsEmpty()) continue;
             const std::string& globalId = record.Field(ResultField::GlobalId);
             const std::size_t* issue = issueOfKey.GetPtr(BV::UniString(globalId));
@@ -160,7 +172,10 @@ bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::A
             keysMet.Push(globalId);
         }
     }
-    MarkResultRows(IssueFlagColumn, keysMet);
+    flags.rewritten = MarkResultRows(IssueFlagColumn, keysMet);
+    if (flags.rewritten) {
+        for (const std::string& key : keysMet) flags.keys.Add(BV::UniString(key), true);
+    }
     return allAdded;
 }
 

@@ -9,6 +9,7 @@
 #include "host/HostSessionReport.hpp"
 #include "validation/MarkResultRows.hpp"
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/ResultRowReader.hpp"
 
@@ -16,7 +17,6 @@
 #include "SDK/API_Neig.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -34,9 +34,9 @@ API_Neig SelectionEntry(const API_Guid& element)
 // The comment text of the first row of the result CSV whose GlobalId is the key; empty when none is.
 BV::UniString FindRowCommentText(const std::string& key)
 {
-    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
-    if (!file.is_open()) return {};
-    ResultRowReader record(file);
+    ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
+    if (!file.IsOpen()) return {};
+    ResultRowReader record(file.Stream());
     while (record.Next()) {
         if (record.Fields().IsEmpty() || record.Field(ResultField::GlobalId) != key) continue;
         return RowCommentText(record.Field(ResultField::MissingPropertiesText), record.Field(ResultField::MissingValuesText));
@@ -49,20 +49,28 @@ BV::UniString FindRowCommentText(const std::string& key)
 void GridmarkResultPalette::DeleteSelectedRows()
 {
     const BV::Array<short> selected = resultList.GetSelectedItems();
-    resultList.DeselectItem(TQ::ListBox::AllItems);
 
     // From the highest row down, so that every row number still names its row when it is removed.
-    std::vector<short> rows(selected.begin(), selected.end());
+    std::vector<short> rows;
+    for (const short row : selected) {
+        if (row >= 1 && static_cast<std::size_t>(row) <= rowKeys.GetSize()) rows.push_back(row);
+    }
     std::sort(rows.begin(), rows.end(), std::greater<short>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     BV::Array<std::string> keys;
+    for (const short row : rows) keys.Push(rowKeys[static_cast<std::size_t>(row - 1)].ToCStr());
+
+    // The rows leave the list only once the file holds their deletion: a row that vanished without it
+    // would come back at the next loading, and the user would think it gone.
+    if (!MarkResultRows(DeletedFlagColumn, keys) && !keys.IsEmpty()) {
+        HostWriteSessionReport("Can't write the result file %s! Please try again.", true, ResultFilePath);
+        return;
+    }
+    resultList.DeselectItem(TQ::ListBox::AllItems);
     for (const short row : rows) {
-        if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) continue;
-        keys.Push(rowKeys[static_cast<std::size_t>(row - 1)].ToCStr());
         resultList.DeleteItem(row);
         rowKeys.Delete(static_cast<std::size_t>(row - 1));
     }
-
-    MarkResultRows(DeletedFlagColumn, keys);
     DisableActionButtons();
 }
 

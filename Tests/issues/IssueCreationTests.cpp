@@ -255,7 +255,7 @@ TEST_F(IssueCreation, TheSameRowTwiceGivesTwoIssuesEachWithOneComment)
     EXPECT_EQ(IssueFlags(), (std::vector<std::string>{"1", "0", "0"}));
 }
 
-TEST_F(IssueCreation, ResultCsvRemovedBeforeThePassGivesIssuesWithoutComments)
+TEST_F(IssueCreation, ResultCsvRemovedBeforeThePassGivesIssuesWithoutCommentsOrMarks)
 {
     WriteThreeRows();
     TQ::Panel& palette = ShowPalette();
@@ -265,10 +265,12 @@ TEST_F(IssueCreation, ResultCsvRemovedBeforeThePassGivesIssuesWithoutComments)
 
     ASSERT_EQ(IssueNames(), (std::vector<std::string>{"Wall 1", "Wall 2"}));
     for (const HostSim::Issue& issue : host.Issues()) EXPECT_TRUE(issue.comments.empty());
-    EXPECT_EQ(RowIcons(palette), (std::vector<std::int32_t>{IssueIcon, IssueIcon, 0}));
+    // No file holds their flags: no row shows an issue mark, and the user is told.
+    EXPECT_EQ(RowIcons(palette), (std::vector<std::int32_t>{0, 0, 0}));
     EXPECT_FALSE(std::filesystem::exists(ResultCsvPath()));
-    EXPECT_TRUE(ReportOnly().empty());
-    EXPECT_EQ(host.Alerts(), std::vector<std::string>{"Issues are created successfully!"});
+    EXPECT_EQ(ReportOnly(),
+              std::vector<std::string>{"Can't write the issue flags to the result file " + ResultCsvPath().string() + "!"});
+    EXPECT_EQ(host.Alerts(), std::vector<std::string>{"Issues are created successfully!" + ErrorSentence});
 }
 
 TEST_F(IssueCreation, AnEmptySelectionCreatesNothingAndShowsTheFailure)
