@@ -1,18 +1,19 @@
 // The Properties Filter: lists the rows of the chosen type whose lines name the chosen property set and
-// property. The three tests are substring tests on the whole line, as the user reads the row's text.
+// property. The three tests are substring tests on the whole line, as the user reads the row's text: its
+// fields as read, joined by ",", so that a text the writer had to quote is found as it is.
 #include "result_palette/GridmarkResultPalette.hpp"
 
 #include "result_palette/PopUpItems.hpp"
 #include "result_palette/ResultList.hpp"
 
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/ResultRowReader.hpp"
 #include "validation/SplitText.hpp"
 
 #include "FW/Location.hpp"
 
-#include <fstream>
 #include <string>
 
 namespace Gridmark {
@@ -20,6 +21,16 @@ namespace Gridmark {
 namespace {
 
 bool Contains(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+// The record's fields joined by ",": the text its property entries and its type were taken from.
+void JoinFields(const ResultRowReader& record, std::string& line)
+{
+    line.clear();
+    for (std::size_t i = 0; i < record.Fields().GetSize(); ++i) {
+        if (i > 0) line += ',';
+        line += record.Fields()[i];
+    }
+}
 
 }  // namespace
 
@@ -41,12 +52,13 @@ void GridmarkResultPalette::ApplyPropertyFilter(short propertyItem)
 
     resultList.DeleteItem(TQ::ListBox::AllItems);
     ResolveResultFilePath();
-    std::ifstream file(FW::Location(ResultFilePath).ToNativePath());
-    ResultRowReader record(file);
-    while (file.is_open() && record.Next()) {
+    ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
+    ResultRowReader record(file.Stream());
+    std::string line;
+    while (file.IsOpen() && record.Next()) {
         // A blank line is no row, as for the loader.
         if (record.Fields().IsEmpty()) continue;
-        const std::string& line = record.RecordText();
+        JoinFields(record, line);
         if (!Contains(line, type) || !Contains(line, propertySet) || !Contains(line, property)) continue;
         if (IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
         if (!ListFilteredRow(record)) break;
