@@ -236,3 +236,22 @@ TEST_F(ValidationRun, AResultFileThatCannotBeWrittenIsReportedAndNotPassedOff)
     EXPECT_TRUE(ExportedFileLeft());
     EXPECT_EQ(WorkFolderEntries(), (std::vector<std::string>{"Gridmark.ifc", "GridmarkValidatorResult.csv"}));
 }
+
+TEST_F(ValidationRun, ALinkAtThePendingResultsNameLeavesItsTargetUntouched)
+{
+    const std::filesystem::path victim = session.data / "victim.txt";
+    WriteTextFile(victim, "not the add-on's\n");
+    std::filesystem::create_symlink(victim, workFolder / "GridmarkValidatorResult.csv.tmp");
+    std::filesystem::permissions(resultFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    EXPECT_EQ(Run(0, workbook.string()), resultFile.string());
+
+    EXPECT_EQ(ReadTextFile(victim), "not the add-on's\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(resultFile));
+    EXPECT_EQ(ReadTextFile(resultFile).substr(0, 23), "1Dor00000000000000000A,");
+    // The new result keeps the permission bits of the one it replaces.
+    EXPECT_EQ(std::filesystem::status(resultFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
+    EXPECT_TRUE(TQ::Driver::Alerts().empty());
+}
