@@ -5,7 +5,9 @@
 // Results...", which lays out the columns and loads every row) against one plain line-by-line read of
 // the same file. Repetitions alternate; prints the medians and the loading-to-read ratio. Then times each
 // filter choice ("Filter", a type, a property entry, "All Properties", "All Types", "Reset"), each of
-// which reads the whole file again, as a ratio to the same plain read.
+// which reads the whole file again, as a ratio to the same plain read. Last, the same file with a stray
+// quote at the start of its first row's name: its loading and one pass of the row reader over the whole
+// file, as ratios to the file without it (goal: at most 2x).
 
 #include "BenchTiming.hpp"
 #include "ResultPaletteItems.hpp"
@@ -37,6 +39,7 @@ using GridmarkBench::SecondsSince;
 namespace fs = std::filesystem;
 
 constexpr double RatioGoal = 3.0;
+constexpr double StrayQuoteGoal = 2.0;
 constexpr std::int16_t ResultsMenu = 32520;
 constexpr short FilterSplitButtonItem = 3;
 constexpr short TypeFilterItem = 4;
@@ -49,7 +52,8 @@ const char* const IfcTypes[] = {"IfcWall",   "IfcSlab",        "IfcDoor",       
 
 // Rows like a run writes them: GlobalIds, host-style names, a few property sets; some rows lack only
 // values, some have an issue, none is deleted (every row is listed).
-void WriteResultCsv(const fs::path& path, std::size_t rows)
+// strayQuote: the first row's name begins with a '"' that never closes, as in a hand-edited file.
+void WriteResultCsv(const fs::path& path, std::size_t rows, bool strayQuote = false)
 {
     fs::create_directories(path.parent_path());
     std::ofstream out(path);
@@ -57,7 +61,7 @@ void WriteResultCsv(const fs::path& path, std::size_t rows)
     for (std::size_t i = 0; i < rows; ++i) {
         std::snprintf(globalId, sizeof globalId, "3%021zu", i);
         const char* type = IfcTypes[i % std::size(IfcTypes)];
-        out << globalId << ",Basic " << (type + 3) << ":Generic - 200mm:" << (100000 + i) << ',' << type << ',';
+        out << globalId << (strayQuote && i == 0 ? ",\"" : ",") << "Basic " << (type + 3) << ":Generic - 200mm:" << (100000 + i) << ',' << type << ',';
         if (i % 5 != 0) out << "Pset_" << (type + 3) << "Common:FireRating;IsExternal;LoadBearing;>SGPset_" << (type + 3) << ":Mark";
         out << ',';
         if (i % 3 == 0) out << "SGPset_" << (type + 3) << ":ConstructionMethod;Material";
@@ -181,6 +185,32 @@ int main(int argc, char** argv)
             }
         }
     }
+    // The same file with a stray quote in its first row, against the file without it, alternately. Each
+    // is copied into place (not timed) before the palette loads it.
+    const fs::path clean = data / "clean.csv";
+    const fs::path stray = data / "stray.csv";
+    WriteResultCsv(clean, rows);
+    WriteResultCsv(stray, rows, true);
+    std::vector<double> cleanLoads;
+    std::vector<double> strayLoads;
+    std::vector<double> cleanReader;
+    std::vector<double> strayReader;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool withQuote : {false, true}) {
+            fs::copy_file(withQuote ? stray : clean, csv, fs::copy_options::overwrite_existing);
+            Clock::time_point start = Clock::now();
+            host.DeliverMenuCommand(ResultsMenu, 1);
+            (withQuote ? strayLoads : cleanLoads).push_back(SecondsSince(start));
+            if (TQ::Driver().Read(*palette, ResultListItem).rows.size() != std::min(rows, MaxListRows)) {
+                std::fprintf(stderr, "gridmark_palette_bench: the file %s a stray quote lists other rows\n",
+                             withQuote ? "with" : "without");
+                return 1;
+            }
+            start = Clock::now();
+            bytes += RowReaderRead(csv);
+            (withQuote ? strayReader : cleanReader).push_back(SecondsSince(start));
+        }
+    }
     host.Finish();
 
     const double read = Median(readTimes);
@@ -197,5 +227,14 @@ int main(int argc, char** argv)
         const double time = Median(step.times);
         std::printf("  %-15s %8.1f ms  %5.2fx\n", step.name, time * 1e3, time / read);
     }
+    const double loadRatio = Median(strayLoads) / Median(cleanLoads);
+    const double readerRatio = Median(strayReader) / Median(cleanReader);
+    std::printf("a stray quote in the first row (median of %d), against the same file without it:\n", repetitions);
+    std::printf("  palette loading: %8.1f ms against %8.1f ms  %5.2fx\n", Median(strayLoads) * 1e3, Median(cleanLoads) * 1e3,
+                loadRatio);
+    std::printf("  row reader only: %8.1f ms against %8.1f ms  %5.2fx\n", Median(strayReader) * 1e3,
+                Median(cleanReader) * 1e3, readerRatio);
+    std::printf("  goal at most %.0fx: %s\n", StrayQuoteGoal,
+                loadRatio <= StrayQuoteGoal && readerRatio <= StrayQuoteGoal ? "met" : "NOT met");
     return bytes == 0 ? 1 : 0;
 }
