@@ -100,7 +100,7 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
     BV::Array<BV::UniString> issueKeys;
     bool errors = false;
 
-    // The created rows and their GlobalIds: each shows the issue mark once the file holds its flag.
+    // The created rows, in step with issueKeys: each shows the issue mark once the file holds its flag.
     BV::Array<short> createdRows;
     for (const short row : rowSelection) {
         IssueRecord issue = NewIssueRecord(resultList.GetTabItemText(row, ListField::ElementId));
@@ -136,7 +136,8 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
         errors = true;
     }
     for (std::size_t i = 0; i < createdRows.GetSize(); ++i) {
-        if (flags.keys.ContainsKey(issueKeys[i])) resultList.SetTabItemIcon(createdRows[i], ListField::Issue, HostIcon(CreateIssueIconId));
+        if (flags.keys.ContainsKey(issueKeys[i]))
+            resultList.SetTabItemIcon(createdRows[i], ListField::Issue, HostIcon(CreateIssueIconId));
     }
     ShowIssueSummary(rowSelection.GetSize(), issuesCreated, errors);
     return 0;
