@@ -221,24 +221,37 @@ protected:
         return names;
     }
 
-    // Delete and Create Issue on listed rows whose file has become a folder or a FIFO.
+    // Delete, Create Issue and both filters on rows listed from a file that has since become a folder or
+    // a FIFO.
     void ActAfterTheCsvBecameNoFile(bool fifo)
     {
         WriteCsv(R1 + "\n" + R2 + "\n");
         TQ::Panel& palette = ShowPalette();
+        ASSERT_TRUE(driver.ChooseSplitItem(palette, FilterSplitButton, FilterChoice));
+        const short wallItem = ChoiceNamed(palette, TypeFilterPopUp, "IfcWall");
+        ASSERT_TRUE(driver.ChoosePopUpItem(palette, TypeFilterPopUp, wallItem));
+        ASSERT_EQ(ListedNames(palette), Texts{"Wall 1"});
+        const short entryItem = ChoiceNamed(palette, PropertyFilterPopUp, "Pset_WallCommon:FireRating");
+        ASSERT_GT(entryItem, 1);
         PlaceAt(ResultCsvPath(), fifo);
 
         ASSERT_TRUE(driver.SelectListRows(palette, ResultList, {1}));
         ASSERT_TRUE(driver.Click(palette, DeleteButton));
-        EXPECT_EQ(ListedNames(palette), (Texts{"Wall 1", "Door 2"}));
+        EXPECT_EQ(ListedNames(palette), Texts{"Wall 1"});
         EXPECT_EQ(host.Alerts(), Texts{"Can't write the result file " + ResultCsvPath().string() + "! Please try again."});
 
         ASSERT_TRUE(driver.Click(palette, CreateIssueButton));
         EXPECT_EQ(host.Issues().size(), 1u);
-        EXPECT_EQ(RowIcons(palette), (std::vector<std::int32_t>{0, 0}));
+        EXPECT_EQ(RowIcons(palette), std::vector<std::int32_t>{0});
         EXPECT_EQ(host.Alerts().back(),
                   "Issue created successfully!\nOne or more errors encountered while creating issue(s). Please check the "
                   "session report for details.");
+
+        ASSERT_TRUE(driver.ChoosePopUpItem(palette, PropertyFilterPopUp, entryItem));
+        EXPECT_TRUE(ListedNames(palette).empty());
+        ASSERT_TRUE(driver.ChoosePopUpItem(palette, TypeFilterPopUp, wallItem));
+        EXPECT_TRUE(ListedNames(palette).empty());
+
         EXPECT_EQ(WorkFolderEntries(), Texts{"GridmarkValidatorResult.csv"});
         EXPECT_EQ(fs::is_fifo(ResultCsvPath()), fifo);
     }
@@ -263,8 +276,8 @@ TEST_F(NotAFile, AFolderOrAFifoAtTheCsvsPathListsNothingAndWaitsForNothing)
     }
 }
 
-TEST_F(NotAFile, ActionsAfterTheCsvBecameAFolderKeepTheRowsAndSaySo) { ActAfterTheCsvBecameNoFile(false); }
-TEST_F(NotAFile, ActionsAfterTheCsvBecameAFifoKeepTheRowsAndSaySo) { ActAfterTheCsvBecameNoFile(true); }
+TEST_F(NotAFile, ActionsAndFiltersAfterTheCsvBecameAFolderKeepTheRowsAndSaySo) { ActAfterTheCsvBecameNoFile(false); }
+TEST_F(NotAFile, ActionsAndFiltersAfterTheCsvBecameAFifoKeepTheRowsAndSaySo) { ActAfterTheCsvBecameNoFile(true); }
 
 // --- A work folder that cannot be written -----------------------------------------------------------------
 
