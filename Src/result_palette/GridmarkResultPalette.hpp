@@ -3,6 +3,7 @@
 // and carries the action buttons, the filter controls and the list through which the user acts on them.
 
 #include "BV/Array.hpp"
+#include "BV/HashSet.hpp"
 #include "BV/HashTable.hpp"
 #include "BV/UniString.hpp"
 #include "SDK/API_Guid.hpp"
@@ -91,7 +92,7 @@ private:
     // Element N-1 is the GlobalId of list row N.
     BV::Array<BV::UniString> rowKeys;
     // The distinct IFC types of the listed rows, in first-seen order.
-    BV::Array<BV::UniString> ifcTypes;
+    BV::HashSet<BV::UniString> ifcTypes;
 
     TQ::Button createIssueButton;
     TQ::Button deleteButton;

@@ -46,16 +46,26 @@ bool SameText(std::string_view narrow, const BV::UniString& text)
     return true;
 }
 
-// The row's IFC type as the type list holds it, added when new: a row's type is nearly always listed
-// already, so no row converts it again.
-const BV::UniString& ListedType(BV::Array<BV::UniString>& types, const std::string& narrow)
-{
-    for (const BV::UniString& type : types) {
-        if (SameText(narrow, type)) return type;
+// The row's IFC type as a text, added to the type list when new. Rows of one type mostly come together,
+// so a row of the last row's type reuses its text without converting the field again.
+class ListedTypes {
+public:
+    explicit ListedTypes(BV::HashSet<BV::UniString>& types) : types_(types) {}
+
+    const BV::UniString& Of(const std::string& narrow)
+    {
+        if (haveLast_ && SameText(narrow, last_)) return last_;
+        last_ = BV::UniString(narrow);
+        haveLast_ = true;
+        types_.Add(last_);
+        return last_;
     }
-    types.Push(BV::UniString(narrow));
-    return types.GetLast();
-}
+
+private:
+    BV::HashSet<BV::UniString>& types_;
+    BV::UniString last_;
+    bool haveLast_ = false;
+};
 
 }  // namespace
 
@@ -86,6 +96,7 @@ void GridmarkResultPalette::LoadAllRows()
 
     ifcTypes.Clear();
     rowKeys.Clear();
+    ListedTypes listedTypes(ifcTypes);
     ResultRowReader record(file.Stream());
     while (record.Next()) {
         // A blank line is no row; a short one is listed with its missing fields empty.
@@ -96,7 +107,7 @@ void GridmarkResultPalette::LoadAllRows()
         resultList.AppendItem();
         if (resultList.GetItemCount() == rowsBefore) break;
         ShowResultRow(resultList, resultList.GetItemCount(), record,
-                      ListedType(ifcTypes, record.Field(ResultField::IfcType)));
+                      listedTypes.Of(record.Field(ResultField::IfcType)));
         rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
     }
 }

@@ -40,7 +40,7 @@ bool GridmarkResultPalette::ListFilteredRow(const ResultRowReader& record)
     BV::UniString ifcType(record.Field(ResultField::IfcType));
     ShowResultRow(resultList, resultList.GetItemCount(), record, ifcType);
     rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
-    if (!ifcTypes.Contains(ifcType)) ifcTypes.Push(std::move(ifcType));
+    ifcTypes.Add(ifcType);
     return true;
 }
 
