@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs ./gridmark demo as a throwaway user without root over the build root root made: the root is bound
+# read-only, the user's checkout, home and data folder appear inside it. Run as root (CI's run); skipped
+# with a message where that cannot be tried. GRIDMARK_USER_CHECK_TIMEOUT bounds the user's run (seconds).
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+limit=${GRIDMARK_USER_CHECK_TIMEOUT:-1800}
+
+skip() {
+  echo "normal-user check skipped: $*"
+  exit 0
+}
+
+[ "$(id -u)" = 0 ] || skip "it makes a throwaway user, which needs root"
+command -v useradd > /dev/null && command -v runuser > /dev/null || skip "useradd or runuser is missing"
+
+user=gmcheck$$
+work=""
+cleanup() {
+  # The user's processes are gone once runuser returned or timed out; only then is the user removed.
+  userdel --remove "$user" > /dev/null 2>&1 || true
+  [ -n "$work" ] && rm -rf -- "$work"
+}
+trap cleanup EXIT
+useradd --create-home --shell /bin/bash "$user"
+home=$(getent passwd "$user" | cut -d: -f6)
+
+as_user() {
+  timeout --kill-after=30 "$1" runuser -u "$user" -- \
+    env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${@:2}"
+}
+
+# bwrap needs unprivileged user namespaces.
+if ! why=$(as_user 60 bwrap --ro-bind / / true 2>&1); then
+  skip "user namespaces are off on this machine, so bwrap cannot start for a normal user (${why:-no message})"
+fi
+
+# The checkout may lie under folders the user cannot read: the user gets a copy of their own, without
+# build folders, in a folder only they can enter.
+work=$(mktemp -d /tmp/gridmark-user.XXXXXX)
+mkdir "$work/checkout"
+tar -C "$repo" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/checkout" -xf -
+chown -R "$user:" "$work"
+
+root_before=$(cd "$repo" && bash -c 'source tools/root.sh; root_path')
+listing_before=$(ls -la "$root_before")
+
+echo "normal-user check: ./gridmark demo as $user (builds the command line first; at most ${limit}s)"
+status=0
+output=$(cd "$work/checkout" && as_user "$limit" bash -c 'cd "$1" && ./gridmark demo' _ "$work/checkout" 2>&1) || status=$?
+fail() {
+  printf '%s\n' "$output" | tail -n 40 >&2
+  echo "normal-user check FAILED: $*" >&2
+  exit 1
+}
+[ "$status" = 124 ] || [ "$status" = 137 ] && fail "timed out after ${limit}s"
+[ "$status" = 0 ] || fail "./gridmark demo ended with status $status"
+grep -q '^ *#  Element ID' <<< "$output" || fail "the demo printed no result rows"
+compgen -G "$home/.gridmark/demo/Gridmark Validator/*/GridmarkValidatorResult.csv" > /dev/null \
+  || fail "no result CSV in the user's data folder"
+[ "$(ls -la "$root_before")" = "$listing_before" ] || fail "the shared build root changed"
+echo "normal-user check passed: the demo ran as $user over $root_before"
