@@ -55,11 +55,14 @@ CliSession::CliSession(const HostOptions& options, const std::string& modulePath
     if (!description.empty() && !std::filesystem::is_regular_file(description))
         throw UsageError("no model description " + options.modelDescription);
 
+    // A model or description that cannot be read is no usage error: the command line was right.
     HostModel model;
     try {
         model = LoadHostModel(modelPath_, description);
-    } catch (const std::runtime_error& error) {
-        throw UsageError(error.what());
+    } catch (const ModelDescriptionError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw std::runtime_error("cannot read the model " + options.model + ": " + error.what());
     }
     // The command line's data dir wins over the description's, which wins over the default.
     dataDir_ = Absolute(!options.dataDir.empty() ? options.dataDir : !model.dataFolder.empty() ? model.dataFolder : DefaultDataDir());

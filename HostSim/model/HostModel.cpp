@@ -1,12 +1,16 @@
 #include "model/HostModel.hpp"
 
 #include <ifcparse/IfcFile.h>
+#include <ifcparse/IfcLogger.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace HostSim {
@@ -124,12 +128,12 @@ std::string ResolveAgainst(const std::filesystem::path& folder, const std::strin
 void ApplyDescription(HostModel& model, const std::string& descriptionPath)
 {
     std::ifstream in(descriptionPath);
-    if (!in) throw std::runtime_error("cannot read the model description " + descriptionPath);
+    if (!in) throw ModelDescriptionError("cannot read the model description " + descriptionPath);
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in);
     } catch (const std::exception& error) {
-        throw std::runtime_error("the model description " + descriptionPath + " is not valid JSON: " + error.what());
+        throw ModelDescriptionError("the model description " + descriptionPath + " is not valid JSON: " + error.what());
     }
     const auto folder = std::filesystem::path(descriptionPath).parent_path();
     try {
@@ -157,8 +161,59 @@ void ApplyDescription(HostModel& model, const std::string& descriptionPath)
             }
         }
     } catch (const nlohmann::json::exception& error) {
-        throw std::runtime_error("the model description " + descriptionPath + " is not as expected: " + error.what());
+        throw ModelDescriptionError("the model description " + descriptionPath + " is not as expected: " + error.what());
     }
+}
+
+// IfcOpenShell only logs a reference to an instance the file does not hold, and leaves the attribute
+// unset; its log is caught while the file is parsed to find them.
+class ParseLogCapture {
+public:
+    ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), &log_); }
+    ~ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), static_cast<std::ostream*>(nullptr)); }
+    ParseLogCapture(const ParseLogCapture&) = delete;
+    ParseLogCapture& operator=(const ParseLogCapture&) = delete;
+    std::string Text() const { return log_.str(); }
+
+private:
+    std::ostringstream log_;
+};
+
+std::string DanglingReferences(const std::string& log)
+{
+    static const std::regex dangling(R"(Instance reference #(\d+) used by instance #(\d+) at attribute index \d+ not found)");
+    std::smatch first;
+    if (!std::regex_search(log, first, dangling)) return "";
+    const auto count = std::distance(std::sregex_iterator(log.begin(), log.end(), dangling), std::sregex_iterator());
+    std::string text = "#" + first[2].str() + " refers to #" + first[1].str() + ", which is not in the file";
+    if (count > 1) text += " (" + std::to_string(count) + " such references in all)";
+    return text;
+}
+
+std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
+{
+    std::unique_ptr<IfcParse::IfcFile> file;
+    std::string log;
+    try {
+        ParseLogCapture capture;
+        file = std::make_unique<IfcParse::IfcFile>(ifcPath);
+        log = capture.Text();
+    } catch (const std::range_error&) {
+        // Thrown by the UTF-16 to UTF-8 conversion of an \X2\ escape.
+        throw ModelReadError("a text in it is not valid Unicode (an \\X2\\ escape holds a lone UTF-16 surrogate)");
+    } catch (const std::exception& error) {
+        throw ModelReadError(std::string("IfcOpenShell stopped reading it: ") + error.what());
+    }
+    switch (file->good().value()) {
+        case IfcParse::file_open_status::SUCCESS: break;
+        case IfcParse::file_open_status::READ_ERROR: throw ModelReadError("the file cannot be opened for reading");
+        case IfcParse::file_open_status::NO_HEADER: throw ModelReadError("it is not an IFC file (no IFC header)");
+        case IfcParse::file_open_status::UNSUPPORTED_SCHEMA:
+            throw ModelReadError("its IFC schema is not one IfcOpenShell knows");
+        default: throw ModelReadError("IfcOpenShell cannot open it");
+    }
+    if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
+    return file;
 }
 
 }  // namespace
@@ -167,8 +222,8 @@ HostModel LoadHostModel(const std::string& ifcPath, const std::string& descripti
 {
     HostModel model;
     model.ifcPath = ifcPath;
-    IfcParse::IfcFile file(ifcPath);
-    if (file.good() != IfcParse::file_open_status::SUCCESS) throw std::runtime_error("cannot read the IFC file " + ifcPath);
+    const std::unique_ptr<IfcParse::IfcFile> opened = OpenIfcFile(ifcPath);
+    IfcParse::IfcFile& file = *opened;
 
     aggregate_of_instance::ptr products = file.instances_by_type("IfcProduct");
     std::vector<IfcUtil::IfcBaseClass*> ordered;
