@@ -105,7 +105,7 @@ CliSession::Outcome CliSession::Validate(const DialogChoices& choices)
 
     Outcome outcome;
     TQ::Driver::SetModalScript([&](TQ::Driver& driver, TQ::Panel& dialog) {
-        outcome.dialog = DriveSetupDialog(driver, dialog, choices);
+        outcome.dialog = DriveSetupDialog(driver, dialog, choices, host_->LoadedModel().viewMapRoot);
     });
     struct ScriptCleared {
         ~ScriptCleared() { TQ::Driver::ClearModalScript(); }
