@@ -158,6 +158,14 @@ std::string CliSession::ResultCsvPath() const
     return (std::filesystem::path(dataDir_) / "Gridmark Validator" / folder / ResultFileName).string();
 }
 
+std::string ResultCsvLine(const CliSession& session)
+{
+    const std::string path = session.ResultCsvPath();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "no result CSV for this model yet\n";
+    return "result CSV: " + path + "\n";
+}
+
 std::string CliSession::GlobalIdOf(const API_Guid& element) const
 {
     const HostModel& model = host_->LoadedModel();
