@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs ./gridmark demo as a throwaway user without root over the build root root made: the root is bound
-# read-only, the user's checkout, home and data folder appear inside it. Run as root (CI's run); skipped
-# with a message where that cannot be tried. GRIDMARK_USER_CHECK_TIMEOUT bounds the user's run (seconds).
+# read-only, the user's checkout, home and data folder appear inside it. Then the user makes a build root
+# of their own (mmdebstrap's unshare mode, in ~/.cache/gridmark) where the machine-wide cache is closed to
+# them; GRIDMARK_USER_CHECK_OWN_ROOT=0 leaves that out. Run as root (CI's run); skipped with a message
+# where that cannot be tried. GRIDMARK_USER_CHECK_TIMEOUT bounds each of the user's runs (seconds).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 limit=${GRIDMARK_USER_CHECK_TIMEOUT:-1800}
@@ -27,8 +29,10 @@ home=$(getent passwd "$user" | cut -d: -f6)
 
 as_user() {
   timeout --kill-after=30 "$1" runuser -u "$user" -- \
-    env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${@:2}"
+    env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+    ${cache_dir:+GRIDMARK_CACHE_DIR="$cache_dir"} "${@:2}"
 }
+cache_dir=""
 
 # bwrap needs unprivileged user namespaces.
 if ! why=$(as_user 60 bwrap --ro-bind / / true 2>&1); then
@@ -60,3 +64,22 @@ compgen -G "$home/.gridmark/demo/Gridmark Validator/*/GridmarkValidatorResult.cs
   || fail "no result CSV in the user's data folder"
 [ "$(ls -la "$root_before")" = "$listing_before" ] || fail "the shared build root changed"
 echo "normal-user check passed: the demo ran as $user over $root_before"
+
+[ "${GRIDMARK_USER_CHECK_OWN_ROOT:-1}" = 1 ] || exit 0
+# A machine-wide cache the user cannot write, so the user makes a root of their own.
+if ! usermod --add-subuids 600000-665535 --add-subgids 600000-665535 "$user" 2> /dev/null; then
+  skip "own root: cannot give $user subordinate ids (usermod --add-subuids), which mmdebstrap's unshare mode needs"
+fi
+command -v newuidmap > /dev/null || skip "own root: newuidmap (package uidmap) is missing"
+cache_dir=$work/machine-cache
+mkdir "$cache_dir"
+echo "normal-user check: $user makes a build root of their own (downloads the packages; at most ${limit}s)"
+status=0
+output=$(as_user "$limit" bash -c 'cd "$1" && ./gridmark exec sh -c "cmake --version && touch /usr/x"' _ "$work/checkout" 2>&1) || status=$?
+[ "$status" = 124 ] || [ "$status" = 137 ] && fail "timed out after ${limit}s"
+own_root=$(compgen -G "$home/.cache/gridmark/root-*/usr/bin/cmake" || true)
+[ -n "$own_root" ] || fail "no build root in $home/.cache/gridmark"
+[ -z "$(ls -A "$cache_dir")" ] || fail "the user wrote to the machine-wide cache"
+grep -q '^cmake version' <<< "$output" || fail "cmake did not run in the user's own root"
+grep -q 'Read-only file system' <<< "$output" || fail "the user's own root is not read-only inside"
+echo "normal-user check passed: $user made ${own_root%/usr/bin/cmake} and ran in it"
