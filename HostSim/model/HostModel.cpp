@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -179,15 +178,33 @@ private:
     std::ostringstream log_;
 };
 
+// The digits after `at` in the text, or empty.
+std::string NumberAt(const std::string& text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.substr(at, end - at);
+}
+
+// "#15 refers to #99, which is not in the file" for the log's first "Instance reference #99 used by
+// instance #15 at attribute index 4 not found", with the count of all of them; empty when there is none.
 std::string DanglingReferences(const std::string& log)
 {
-    static const std::regex dangling(R"(Instance reference #(\d+) used by instance #(\d+) at attribute index \d+ not found)");
-    std::smatch first;
-    if (!std::regex_search(log, first, dangling)) return "";
-    const auto count = std::distance(std::sregex_iterator(log.begin(), log.end(), dangling), std::sregex_iterator());
-    std::string text = "#" + first[2].str() + " refers to #" + first[1].str() + ", which is not in the file";
-    if (count > 1) text += " (" + std::to_string(count) + " such references in all)";
-    return text;
+    static const std::string reference = "Instance reference #";
+    static const std::string usedBy = " used by instance #";
+    std::string first;
+    std::size_t count = 0;
+    for (std::size_t at = log.find(reference); at != std::string::npos; at = log.find(reference, at + 1)) {
+        const std::string missing = NumberAt(log, at + reference.size());
+        const std::size_t user = at + reference.size() + missing.size();
+        if (missing.empty() || log.compare(user, usedBy.size(), usedBy) != 0) continue;
+        const std::string referrer = NumberAt(log, user + usedBy.size());
+        const std::size_t lineEnd = log.find('\n', user);
+        if (referrer.empty() || log.substr(user, lineEnd - user).find(" not found") == std::string::npos) continue;
+        if (count++ == 0) first = "#" + referrer + " refers to #" + missing + ", which is not in the file";
+    }
+    if (count > 1) first += " (" + std::to_string(count) + " such references in all)";
+    return first;
 }
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
