@@ -3,6 +3,7 @@
 #include "SDK/API_NavigatorItem.hpp"
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,19 @@ short FindChoice(const TQ::ItemView& popUp, const std::string& text)
 }
 
 bool IsView(std::int32_t type) { return type == API_StoryNavItem || type == API_SectionNavItem || type == API_ElevationNavItem; }
+bool IsFolder(std::int32_t type) { return type == API_FolderNavItem || type == API_UndefinedNavItem; }
+
+// Adds the items the tree shows below `item`, and `item` itself when shown: views, and the folders that
+// hold a view somewhere below (nothing below another kind of item). True when `item` is shown.
+bool CollectShown(const ViewMapItem& item, std::set<const ViewMapItem*>& shown)
+{
+    if (!IsView(item.type) && !IsFolder(item.type)) return false;
+    bool viewBelow = false;
+    for (const ViewMapItem& child : item.children) viewBelow = CollectShown(child, shown) || viewBelow;
+    if (!IsView(item.type) && !viewBelow) return false;
+    shown.insert(&item);
+    return true;
+}
 
 // Whether a tree item showing `text` can stand for the view-map item: the dialog shows a view-map item's
 // name, alone or after its ID (with a blank for views, run together for folders).
@@ -40,6 +54,8 @@ bool Shows(const std::string& text, const ViewMapItem& item)
 std::vector<const ViewMapItem*> MapItemsOf(const TQ::ItemView& tree, const ViewMapItem& viewMap)
 {
     std::vector<const ViewMapItem*> found(tree.treeItems.size(), nullptr);
+    std::set<const ViewMapItem*> shown;
+    for (const ViewMapItem& top : viewMap.children) CollectShown(top, shown);
     std::map<std::int32_t, std::pair<const ViewMapItem*, std::size_t>> next;  // by tree item: its map item, next child
     for (std::size_t i = 0; i < tree.treeItems.size(); ++i) {
         const TQ::TreeItemView& item = tree.treeItems[i];
@@ -49,7 +65,8 @@ std::vector<const ViewMapItem*> MapItemsOf(const TQ::ItemView& tree, const ViewM
         } else if (const auto parent = next.find(item.parent); parent != next.end()) {
             auto& [mapParent, child] = parent->second;
             for (; child < mapParent->children.size() && match == nullptr; ++child)
-                if (Shows(item.text, mapParent->children[child])) match = &mapParent->children[child];
+                if (shown.count(&mapParent->children[child]) != 0 && Shows(item.text, mapParent->children[child]))
+                    match = &mapParent->children[child];
         }
         if (match != nullptr) {
             found[i] = match;
