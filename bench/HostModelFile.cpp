@@ -2,6 +2,8 @@
 
 #include "model/IfcGuid.hpp"
 
+#include "BV/Guid.hpp"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -14,9 +16,19 @@ namespace {
 
 constexpr char FileHeader[] = "gridmark host model 1";
 
+// Containment and view items are written by their GUID text: view items have no GlobalId.
+std::string GuidText(const HostSim::GuidBytes& bytes) { return BV::Guid::FromBytes(bytes).ToString(); }
+
+HostSim::GuidBytes GuidOfText(const std::string& text)
+{
+    BV::Guid guid;
+    if (!guid.ConvertFromString(text)) throw std::runtime_error("not a GUID in the host model file: " + text);
+    return guid.ToBytes();
+}
+
 void WriteViewItem(std::ostream& out, const HostSim::ViewMapItem& item, int depth)
 {
-    out << "view\t" << depth << '\t' << item.type << '\t' << HostSim::CompressIfcGuid(item.guid) << '\t' << item.id
+    out << "view\t" << depth << '\t' << item.type << '\t' << GuidText(item.guid) << '\t' << item.id
         << '\t' << item.name << '\n';
     for (const HostSim::ViewMapItem& child : item.children) WriteViewItem(out, child, depth + 1);
 }
@@ -48,7 +60,7 @@ void WriteHostModelFile(const HostSim::HostModel& model, const std::filesystem::
     out << FileHeader << '\n' << "ifc\t" << model.ifcPath << '\n';
     for (const std::string& globalId : model.globalIds) out << "element\t" << globalId << '\n';
     for (const auto& [element, container] : model.containment)
-        out << "contained\t" << HostSim::CompressIfcGuid(element) << '\t' << HostSim::CompressIfcGuid(container) << '\n';
+        out << "contained\t" << GuidText(element) << '\t' << GuidText(container) << '\n';
     for (const HostSim::ExportTranslator& translator : model.translators)
         out << "translator\t" << translator.name << '\t' << translator.ifcFile << '\n';
     WriteViewItem(out, model.viewMapRoot, 0);
@@ -73,12 +85,12 @@ HostSim::HostModel ReadHostModelFile(const std::filesystem::path& path)
             model.elements.push_back(Guid(f[1]));
             model.globalIds.push_back(f[1]);
         } else if (f[0] == "contained" && f.size() == 3) {
-            model.containment.emplace_back(Guid(f[1]), Guid(f[2]));
+            model.containment.emplace_back(GuidOfText(f[1]), GuidOfText(f[2]));
         } else if (f[0] == "translator" && f.size() == 3) {
             model.translators.push_back({f[1], f[2]});
         } else if (f[0] == "view" && f.size() == 6) {
             const std::size_t depth = std::stoul(f[1]);
-            HostSim::ViewMapItem item{f[5], f[4], Guid(f[3]), std::stoi(f[2]), {}};
+            HostSim::ViewMapItem item{f[5], f[4], GuidOfText(f[3]), std::stoi(f[2]), {}};
             if (depth == 0 && !rootSeen) {
                 model.viewMapRoot = std::move(item);
                 openItems.assign(1, &model.viewMapRoot);

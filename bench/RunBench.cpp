@@ -146,7 +146,7 @@ int RunWholeRun(const std::string& hostModelPath, const std::string& xlsxPath, c
     choices.discipline = discipline;
     HostSim::DialogResult dialog;
     TQ::Driver::SetModalScript([&](TQ::Driver& driver, TQ::Panel& panel) {
-        dialog = HostSim::DriveSetupDialog(driver, panel, choices);
+        dialog = HostSim::DriveSetupDialog(driver, panel, choices, loaded.viewMapRoot);
     });
     const auto start = GridmarkBench::WorkloadStart::Now();
     host.DeliverMenuCommand(ValidatorMenu, 1);

@@ -1,5 +1,6 @@
-# Build root handling: a Debian unstable root file system made with mmdebstrap, cached machine-wide,
-# entered with bwrap. Sourced by ./gridmark.
+# Build root handling: a Debian unstable root file system made with mmdebstrap, cached machine-wide (or,
+# for a user who cannot write the machine's cache, in their own cache), entered read-only with bwrap.
+# Sourced by ./gridmark.
 
 GRIDMARK_PACKAGES=(
   g++ cmake ninja-build pkgconf
@@ -10,13 +11,32 @@ GRIDMARK_PACKAGES=(
   clang libclang-rt-dev
 )
 GRIDMARK_CACHE_DIR=${GRIDMARK_CACHE_DIR:-/var/cache/gridmark}
+GRIDMARK_USER_CACHE_DIR=${GRIDMARK_USER_CACHE_DIR:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/gridmark}
 
 root_key() {
   printf '%s\n' "${GRIDMARK_PACKAGES[@]}" | sort | sha256sum | cut -c1-16
 }
 
+# A cache folder this user can make roots in: it is writable, or it can be made.
+cache_writable() {
+  local dir=$1
+  while [ ! -e "$dir" ]; do dir=$(dirname -- "$dir"); done
+  [ -d "$dir" ] && [ -w "$dir" ]
+}
+
+# The cache holding the root: a finished root wins (the machine's first, so every user shares the one root
+# made it), else the machine's cache when this user may write there, else the user's own.
+root_cache_dir() {
+  local name; name=root-$(root_key)
+  if [ -x "$GRIDMARK_CACHE_DIR/$name/usr/bin/cmake" ]; then echo "$GRIDMARK_CACHE_DIR"
+  elif [ -x "$GRIDMARK_USER_CACHE_DIR/$name/usr/bin/cmake" ]; then echo "$GRIDMARK_USER_CACHE_DIR"
+  elif cache_writable "$GRIDMARK_CACHE_DIR"; then echo "$GRIDMARK_CACHE_DIR"
+  else echo "$GRIDMARK_USER_CACHE_DIR"
+  fi
+}
+
 root_path() {
-  echo "$GRIDMARK_CACHE_DIR/root-$(root_key)"
+  echo "$(root_cache_dir)/root-$(root_key)"
 }
 
 # The Debian mirror this machine already uses; never a host written into the repository.
@@ -37,24 +57,39 @@ host_mirror() {
   echo "$uri"
 }
 
+# mmdebstrap and bwrap, plus newuidmap for users who make a root of their own (mmdebstrap's unshare mode).
 ensure_host_tools() {
-  if command -v mmdebstrap > /dev/null && command -v bwrap > /dev/null; then
+  if command -v mmdebstrap > /dev/null && command -v bwrap > /dev/null && command -v newuidmap > /dev/null; then
     return 0
   fi
   if [ "$(id -u)" != 0 ]; then
-    echo "gridmark: mmdebstrap and bubblewrap are missing; run once as root to install them" >&2
+    echo "gridmark: mmdebstrap, bubblewrap or uidmap is missing; installing them needs root once:" >&2
+    echo "  apt-get install mmdebstrap bubblewrap uidmap" >&2
     return 1
   fi
-  echo "gridmark: installing mmdebstrap and bubblewrap" >&2
-  apt-get install -y mmdebstrap bubblewrap > /dev/null 2>&1 \
-    || { apt-get update > /dev/null && apt-get install -y mmdebstrap bubblewrap > /dev/null; }
+  echo "gridmark: installing mmdebstrap, bubblewrap and uidmap" >&2
+  apt-get install -y mmdebstrap bubblewrap uidmap > /dev/null 2>&1 \
+    || { apt-get update > /dev/null && apt-get install -y mmdebstrap bubblewrap uidmap > /dev/null; }
+}
+
+# A user without root makes the root in a user namespace; that needs subordinate ids of their own.
+check_unshare_allowed() {
+  local user; user=$(id -un)
+  if ! grep -q "^$user:" /etc/subuid 2> /dev/null || ! grep -q "^$user:" /etc/subgid 2> /dev/null; then
+    echo "gridmark: making a build root without root needs subordinate ids for $user in /etc/subuid and" >&2
+    echo "  /etc/subgid (as root: usermod --add-subuids 200000-265535 --add-subgids 200000-265535 $user)," >&2
+    echo "  or run ./gridmark once as root to make the machine-wide root every user shares" >&2
+    return 1
+  fi
 }
 
 ensure_root() {
-  local root; root=$(root_path)
+  local cache; cache=$(root_cache_dir)
+  local root; root=$cache/root-$(root_key)
   [ -x "$root/usr/bin/cmake" ] && return 0
   ensure_host_tools || return 1
-  mkdir -p "$GRIDMARK_CACHE_DIR"
+  if [ "$(id -u)" != 0 ]; then check_unshare_allowed || return 1; fi
+  mkdir -p "$cache"
   (
     flock 9
     [ -x "$root/usr/bin/cmake" ] && exit 0
@@ -63,27 +98,78 @@ ensure_root() {
     rm -rf "$tmp"
     echo "gridmark: making the Debian unstable build root in $root (about a minute)" >&2
     local include; include=$(IFS=,; echo "${GRIDMARK_PACKAGES[*]}")
-    if ! mmdebstrap --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
-         --include="$include" sid "$tmp" "$mirror" > "$GRIDMARK_CACHE_DIR/mmdebstrap.log" 2>&1; then
-      echo "gridmark: mmdebstrap failed; see $GRIDMARK_CACHE_DIR/mmdebstrap.log" >&2
+    local options=(--variant=apt --aptopt='Acquire::Check-Valid-Until "false"' --include="$include")
+    local made=0
+    if [ "$(id -u)" = 0 ]; then
+      mmdebstrap "${options[@]}" sid "$tmp" "$mirror" > "$cache/mmdebstrap.log" 2>&1 && made=1
+    else
+      # Unpacked from mmdebstrap's tarball so the files belong to this user, not to a subordinate id
+      # they could not remove; device nodes are left out (bwrap gives /dev its own).
+      mkdir "$tmp"
+      { mmdebstrap --mode=unshare --format=tar "${options[@]}" sid - "$mirror" 2> "$cache/mmdebstrap.log" \
+          | tar -C "$tmp" --no-same-owner --no-same-permissions --exclude='./dev/*' -xf - ; } \
+        >> "$cache/mmdebstrap.log" 2>&1 && made=1
+    fi
+    if [ "$made" != 1 ]; then
+      echo "gridmark: mmdebstrap failed; see $cache/mmdebstrap.log" >&2
       rm -rf "$tmp"
       exit 1
     fi
     mv "$tmp" "$root"
-  ) 9> "$GRIDMARK_CACHE_DIR/.lock"
+  ) 9> "$cache/.lock"
 }
 
-# Runs a command inside the build root with the checkout (and ../shared, when present) at their own paths.
+# Options that lay the build root out read-only under a writable tmpfs: every entry of the root's folder
+# $1 ("" for the top) is bound read-only at its place, except entries on the way to a caller's folder,
+# which become folders of the tmpfs holding the same binds one level down; there bwrap can make the
+# caller's folders, whoever owns the root. Later arguments: the caller's folders (absolute).
+mirror_root() {
+  local root=$1 dir=$2; shift 2
+  local name path folder below
+  while IFS= read -r -d '' name; do
+    path=$dir/$name
+    case "$path" in /proc|/dev|/tmp) continue ;; esac
+    if [ -L "$root$path" ]; then
+      mirror_args+=(--symlink "$(readlink -- "$root$path")" "$path")
+      continue
+    fi
+    below=0
+    for folder in "$@"; do
+      [ "$folder" = "$path" ] && below=2 && break
+      case "$folder" in "$path"/*) below=1 ;; esac
+    done
+    if [ "$below" = 2 ]; then
+      continue
+    elif [ "$below" = 1 ] && [ -d "$root$path" ]; then
+      mirror_args+=(--dir "$path")
+      mirror_root "$root" "$path" "$@"
+    else
+      mirror_args+=(--ro-bind "$root$path" "$path")
+    fi
+  done < <(find "$root$dir" -mindepth 1 -maxdepth 1 -printf '%f\0')
+}
+
+# Runs a command inside the build root with the checkout (and ../shared, when present, read-only) at their
+# own paths. The root itself stays read-only.
 in_root() {
   local root; root=$(root_path)
-  local args=(--bind "$root" / --proc /proc --dev /dev --tmpfs /tmp
-              --bind "$GRIDMARK_REPO" "$GRIDMARK_REPO")
+  local binds=() folders=()
+  binds+=("$GRIDMARK_REPO"$'\t'--bind)
   local shared; shared=$(dirname "$GRIDMARK_REPO")/shared
-  [ -d "$shared" ] && args+=(--ro-bind "$shared" "$shared")
+  [ -d "$shared" ] && binds+=("$shared"$'\t'--ro-bind)
   local extra
   for extra in "${GRIDMARK_EXTRA_BINDS[@]}"; do
-    [ -e "$extra" ] && args+=(--bind "$extra" "$extra")
+    [ -e "$extra" ] && binds+=("$extra"$'\t'--bind)
   done
-  bwrap "${args[@]}" --chdir "${GRIDMARK_CHDIR:-$GRIDMARK_REPO}" \
+  # Outer folders first, so a folder bound inside another stays visible.
+  local args=() path mode
+  while IFS=$'\t' read -r path mode; do
+    folders+=("$path")
+    args+=("$mode" "$path" "$path")
+  done < <(printf '%s\n' "${binds[@]}" | LC_ALL=C sort -u -t $'\t' -k1,1)
+  local mirror_args=()
+  mirror_root "$root" "" "${folders[@]}"
+  bwrap "${mirror_args[@]}" --proc /proc --dev /dev --tmpfs /tmp "${args[@]}" \
+    --chdir "${GRIDMARK_CHDIR:-$GRIDMARK_REPO}" \
     --setenv HOME "${HOME:-/root}" --setenv PATH /usr/local/bin:/usr/bin:/bin "$@"
 }

@@ -55,11 +55,14 @@ CliSession::CliSession(const HostOptions& options, const std::string& modulePath
     if (!description.empty() && !std::filesystem::is_regular_file(description))
         throw UsageError("no model description " + options.modelDescription);
 
+    // A model or description that cannot be read is no usage error: the command line was right.
     HostModel model;
     try {
         model = LoadHostModel(modelPath_, description);
-    } catch (const std::runtime_error& error) {
-        throw UsageError(error.what());
+    } catch (const ModelDescriptionError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw std::runtime_error("cannot read the model " + options.model + ": " + error.what());
     }
     // The command line's data dir wins over the description's, which wins over the default.
     dataDir_ = Absolute(!options.dataDir.empty() ? options.dataDir : !model.dataFolder.empty() ? model.dataFolder : DefaultDataDir());
@@ -102,7 +105,7 @@ CliSession::Outcome CliSession::Validate(const DialogChoices& choices)
 
     Outcome outcome;
     TQ::Driver::SetModalScript([&](TQ::Driver& driver, TQ::Panel& dialog) {
-        outcome.dialog = DriveSetupDialog(driver, dialog, choices);
+        outcome.dialog = DriveSetupDialog(driver, dialog, choices, host_->LoadedModel().viewMapRoot);
     });
     struct ScriptCleared {
         ~ScriptCleared() { TQ::Driver::ClearModalScript(); }
@@ -153,6 +156,14 @@ std::string CliSession::ResultCsvPath() const
         folder = BV::Guid::FromBytes(current).ToUniString().ToCStr();
     }
     return (std::filesystem::path(dataDir_) / "Gridmark Validator" / folder / ResultFileName).string();
+}
+
+std::string ResultCsvLine(const CliSession& session)
+{
+    const std::string path = session.ResultCsvPath();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "no result CSV for this model yet\n";
+    return "result CSV: " + path + "\n";
 }
 
 std::string CliSession::GlobalIdOf(const API_Guid& element) const

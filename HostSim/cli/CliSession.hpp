@@ -24,13 +24,17 @@ struct SessionEvent {
 // Prints an event as "report: ..." or "alert: ...".
 std::string FormatEvent(const SessionEvent& event);
 
+class CliSession;
+// "result CSV: PATH", or "no result CSV for this model yet" when the work folder holds none.
+std::string ResultCsvLine(const CliSession& session);
+
 class CliSession {
 public:
     inline static constexpr short ResultPaletteId = 32601;
     inline static constexpr short ResultListItem = 8;
 
-    // Throws UsageError when the model or its description cannot be read, std::runtime_error when the
-    // module does not start.
+    // Throws UsageError when the model or its description is missing, std::runtime_error when either
+    // cannot be read ("cannot read the model FILE: why") or the module does not start.
     CliSession(const HostOptions& options, const std::string& modulePath);
     ~CliSession();
     CliSession(const CliSession&) = delete;

@@ -84,7 +84,7 @@ int Results(const HostOptions& host)
     session.ShowResults();
     if (session.PaletteVisible()) PrintRows(session);
     else std::cout << "the result palette did not open\n";
-    std::cout << "result CSV: " << session.ResultCsvPath() << "\n";
+    std::cout << ResultCsvLine(session);
     PrintEvents(session);
     return ExitSuccess;
 }

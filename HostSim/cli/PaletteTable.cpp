@@ -1,21 +1,83 @@
 #include "cli/PaletteTable.hpp"
 
+#include <locale.h>
+#include <wchar.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace HostSim {
 
 namespace {
 
-// Columns are padded by characters, not bytes, so names in other scripts stay aligned.
+// A cell stays on its line: line breaks, tabs and other control characters (C1 controls too, which a
+// terminal may act on) are shown escaped.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        char escaped[8];
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            line += escaped;
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+// The UTF-8 locale the C library measures display cells in; null when the system has none.
+locale_t Utf8Locale()
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return utf8;
+}
+
+// Terminal cells the text takes: wide characters (CJK) two, combining marks none. A byte that starts no
+// valid UTF-8 sequence takes one (a terminal shows a replacement character).
 std::size_t DisplayWidth(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const locale_t utf8 = Utf8Locale();
+    if (utf8 == static_cast<locale_t>(nullptr))
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const locale_t previous = uselocale(utf8);
+    std::size_t width = 0;
+    std::mbstate_t state{};
+    for (std::size_t at = 0; at < text.size();) {
+        wchar_t wide = 0;
+        const std::size_t length = mbrtowc(&wide, text.data() + at, text.size() - at, &state);
+        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
+            state = std::mbstate_t{};
+            ++width;
+            ++at;
+            continue;
+        }
+        const int cells = wcwidth(wide);
+        width += cells > 0 ? static_cast<std::size_t>(cells) : 0;
+        at += length == 0 ? 1 : length;
+    }
+    uselocale(previous);
+    return width;
 }
 
 std::string Field(const TQ::ListRowView& row, std::size_t field)
 {
-    return field < row.texts.size() ? row.texts[field] : std::string();
+    return field < row.texts.size() ? OneLine(row.texts[field]) : std::string();
 }
 
 }  // namespace

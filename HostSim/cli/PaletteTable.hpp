@@ -13,7 +13,8 @@ namespace HostSim {
 inline constexpr std::int32_t IssueRowIcon = 24006;
 
 // Aligned columns, one line per row (each ending in "\n"); selected rows are marked with ">" before their
-// number. "(no rows)" for an empty list.
+// number. A line break, tab or other control character in a cell is shown escaped ("\n", "\t", "\x1B"),
+// and columns are as wide as their texts take terminal cells. "(no rows)" for an empty list.
 std::string FormatPaletteRows(const std::vector<TQ::ListRowView>& rows);
 
 }  // namespace HostSim

@@ -1,5 +1,12 @@
 #include "cli/SetupDialogDriving.hpp"
 
+#include "SDK/API_NavigatorItem.hpp"
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
 namespace HostSim {
 
 namespace {
@@ -19,31 +26,84 @@ short FindChoice(const TQ::ItemView& popUp, const std::string& text)
     return 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
+bool IsView(std::int32_t type) { return type == API_StoryNavItem || type == API_SectionNavItem || type == API_ElevationNavItem; }
+bool IsFolder(std::int32_t type) { return type == API_FolderNavItem || type == API_UndefinedNavItem; }
+
+// Adds the items the tree shows below `item`, and `item` itself when shown: views, and the folders that
+// hold a view somewhere below (nothing below another kind of item). True when `item` is shown.
+bool CollectShown(const ViewMapItem& item, std::set<const ViewMapItem*>& shown)
 {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    if (!IsView(item.type) && !IsFolder(item.type)) return false;
+    bool viewBelow = false;
+    for (const ViewMapItem& child : item.children) viewBelow = CollectShown(child, shown) || viewBelow;
+    if (!IsView(item.type) && !viewBelow) return false;
+    shown.insert(&item);
+    return true;
 }
 
-// A view is named by the text its tree item shows ("A1 Ground Floor") or by its name alone ("Ground Floor").
-std::int32_t FindTreeItem(const TQ::ItemView& tree, const std::string& text)
+// Whether a tree item showing `text` can stand for the view-map item: the dialog shows a view-map item's
+// name, alone or after its ID (with a blank for views, run together for folders).
+bool Shows(const std::string& text, const ViewMapItem& item)
 {
-    for (const auto& item : tree.treeItems)
-        if (item.text == text) return item.number;
-    for (const auto& item : tree.treeItems)
-        if (EndsWith(item.text, " " + text)) return item.number;
-    return 0;
+    return text == item.name || text == item.id + " " + item.name || text == item.id + item.name;
 }
 
-std::string TreeList(const TQ::ItemView& tree)
+// The view-map item behind each tree item, found by walking the host's view map beside the tree: the
+// tree's top item is the map's top item, and each tree item's children are some of its map item's
+// children, in their order. Null where none fits.
+std::vector<const ViewMapItem*> MapItemsOf(const TQ::ItemView& tree, const ViewMapItem& viewMap)
+{
+    std::vector<const ViewMapItem*> found(tree.treeItems.size(), nullptr);
+    std::set<const ViewMapItem*> shown;
+    for (const ViewMapItem& top : viewMap.children) CollectShown(top, shown);
+    std::map<std::int32_t, std::pair<const ViewMapItem*, std::size_t>> next;  // by tree item: its map item, next child
+    for (std::size_t i = 0; i < tree.treeItems.size(); ++i) {
+        const TQ::TreeItemView& item = tree.treeItems[i];
+        const ViewMapItem* match = nullptr;
+        if (item.depth == 0) {
+            if (!viewMap.children.empty() && Shows(item.text, viewMap.children[0])) match = &viewMap.children[0];
+        } else if (const auto parent = next.find(item.parent); parent != next.end()) {
+            auto& [mapParent, child] = parent->second;
+            for (; child < mapParent->children.size() && match == nullptr; ++child)
+                if (shown.count(&mapParent->children[child]) != 0 && Shows(item.text, mapParent->children[child]))
+                    match = &mapParent->children[child];
+        }
+        if (match != nullptr) {
+            found[i] = match;
+            next[item.number] = {match, 0};
+        }
+    }
+    return found;
+}
+
+// The tree items a user can choose as views, by their shown texts.
+std::string ViewList(const TQ::ItemView& tree, const std::vector<const ViewMapItem*>& mapItems)
 {
     std::string list;
-    for (const auto& item : tree.treeItems) list += (list.empty() ? "\"" : ", \"") + item.text + "\"";
+    for (std::size_t i = 0; i < tree.treeItems.size(); ++i)
+        if (mapItems[i] != nullptr && IsView(mapItems[i]->type))
+            list += (list.empty() ? "\"" : ", \"") + tree.treeItems[i].text + "\"";
     return list.empty() ? "none" : list;
+}
+
+// A view is named by the text its tree item shows ("A1 Ground Floor"), else by its name alone ("Ground
+// Floor"); the numbers of the tree items that match the first way that matches at all.
+std::vector<std::int32_t> FindTreeItems(const TQ::ItemView& tree, const std::vector<const ViewMapItem*>& mapItems,
+                                        const std::string& text)
+{
+    std::vector<std::int32_t> shown;
+    for (const auto& item : tree.treeItems)
+        if (item.text == text) shown.push_back(item.number);
+    if (!shown.empty()) return shown;
+    std::vector<std::int32_t> named;
+    for (std::size_t i = 0; i < tree.treeItems.size(); ++i)
+        if (mapItems[i] != nullptr && mapItems[i]->name == text) named.push_back(tree.treeItems[i].number);
+    return named;
 }
 
 }  // namespace
 
-DialogResult DriveSetupDialog(TQ::Driver& driver, TQ::Panel& dialog, const DialogChoices& choices)
+DialogResult DriveSetupDialog(TQ::Driver& driver, TQ::Panel& dialog, const DialogChoices& choices, const ViewMapItem& viewMap)
 {
     namespace Item = SetupDialogItem;
     DialogResult result;
@@ -74,8 +134,14 @@ DialogResult DriveSetupDialog(TQ::Driver& driver, TQ::Panel& dialog, const Dialo
     const TQ::ItemView tree = driver.Read(dialog, Item::ViewTree);
     std::int32_t chosen = 0;
     if (!choices.view.empty()) {
-        chosen = FindTreeItem(tree, choices.view);
-        if (chosen == 0) return unknown("the view map shows no \"" + choices.view + "\" (it shows " + TreeList(tree) + ")");
+        const std::vector<const ViewMapItem*> mapItems = MapItemsOf(tree, viewMap);
+        const std::vector<std::int32_t> matches = FindTreeItems(tree, mapItems, choices.view);
+        if (matches.empty())
+            return unknown("the view map shows no \"" + choices.view + "\" (the dialog offers the views " + ViewList(tree, mapItems) + ")");
+        if (matches.size() > 1)
+            return unknown("the view map shows more than one \"" + choices.view + "\" (the dialog offers the views " +
+                           ViewList(tree, mapItems) + ")");
+        chosen = matches[0];
         driver.SelectTreeItem(dialog, Item::ViewTree, chosen);
         if (!driver.Read(dialog, Item::Check).enabled) {
             if (driver.Read(dialog, Item::Translator).choices.empty()) return failed("the host offers no IFC translator");

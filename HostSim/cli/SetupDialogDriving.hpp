@@ -3,6 +3,7 @@
 // view asked for, then click "Check".
 
 #include "cli/CliOptions.hpp"
+#include "model/HostModel.hpp"
 
 #include "TQ/Driver.hpp"
 
@@ -30,6 +31,7 @@ struct DialogResult {
     std::string discipline;
 };
 
-DialogResult DriveSetupDialog(TQ::Driver& driver, TQ::Panel& dialog, const DialogChoices& choices);
+// `viewMap` is the host's view map behind the dialog's tree, for the items' names and kinds.
+DialogResult DriveSetupDialog(TQ::Driver& driver, TQ::Panel& dialog, const DialogChoices& choices, const ViewMapItem& viewMap);
 
 }  // namespace HostSim

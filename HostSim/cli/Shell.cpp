@@ -80,6 +80,59 @@ short Number(const std::string& text)
     return value;
 }
 
+// What a resize moves: the palette's size, every item's rectangle and the list's column bounds.
+struct PaletteLayout {
+    TQ::PanelView panel;
+    std::vector<TQ::ItemView> items;
+};
+
+PaletteLayout ReadLayout(const TQ::Driver& driver, const TQ::Panel& palette)
+{
+    PaletteLayout layout;
+    layout.panel = driver.ReadPanel(palette);
+    for (short item = 1; item <= layout.panel.itemCount; ++item) layout.items.push_back(driver.Read(palette, item));
+    return layout;
+}
+
+std::string Rectangle(const TQ::ItemView& item)
+{
+    return std::to_string(item.x) + "," + std::to_string(item.y) + " " + std::to_string(item.width) + "x" + std::to_string(item.height);
+}
+
+std::string Columns(const TQ::ItemView& list)
+{
+    std::string text;
+    for (const TQ::TabFieldView& field : list.tabFields) {
+        text += (text.empty() ? " " : ", ") + std::to_string(field.begin) + "-" + std::to_string(field.end);
+        if (!field.headerText.empty()) text += " \"" + field.headerText + "\"";
+    }
+    return text.empty() ? " none" : text;
+}
+
+// One line for the palette, one per item (x,y width x height; "was" where it changed) and one for the
+// list's columns.
+std::string DescribeLayout(const PaletteLayout& before, const PaletteLayout& after)
+{
+    auto size = [](const TQ::PanelView& panel) { return std::to_string(panel.width) + "x" + std::to_string(panel.height); };
+    std::string text = "palette: " + size(after.panel);
+    if (size(after.panel) != size(before.panel)) text += " (was " + size(before.panel) + ")";
+    text += "\n";
+    std::string columns;
+    for (std::size_t i = 0; i < after.items.size(); ++i) {
+        const TQ::ItemView& item = after.items[i];
+        text += "item " + std::to_string(item.number) + " " + std::string(TQ::ItemTypeName(item.type)) + ": " + Rectangle(item);
+        if (i < before.items.size() && Rectangle(before.items[i]) != Rectangle(item)) text += " (was " + Rectangle(before.items[i]) + ")";
+        text += "\n";
+        if (item.type == TQ::ItemType::MultiSelList) {
+            const std::string was = i < before.items.size() ? Columns(before.items[i]) : "";
+            columns += "item " + std::to_string(item.number) + " columns:" + Columns(item);
+            if (!was.empty() && was != Columns(item)) columns += " (was" + was + ")";
+            columns += "\n";
+        }
+    }
+    return text + columns;
+}
+
 class ShellSession {
 public:
     ShellSession(CliSession& session, std::ostream& out) : session_(session), out_(out) {}
@@ -108,7 +161,8 @@ private:
         if (command == "results") {
             NoArguments(command, args);
             session_.ShowResults();
-            return "";
+            const std::string csv = ResultCsvLine(session_);
+            return csv.rfind("result CSV: ", 0) == 0 ? "" : csv;
         }
         if (command == "rows") {
             NoArguments(command, args);
@@ -160,10 +214,14 @@ private:
             if (args.size() != 2) throw CommandError("resize takes DW DH");
             const short dh = Number(args[0]);
             const short dv = Number(args[1]);
-            return Act(command, [&](TQ::Driver& d, TQ::Panel& p) {
+            std::string layout;
+            Act(command, [&](TQ::Driver& d, TQ::Panel& p) {
+                const PaletteLayout before = ReadLayout(d, p);
                 d.Resize(p, dh, dv);
+                layout = DescribeLayout(before, ReadLayout(d, p));
                 return true;
             });
+            return layout;
         }
         if (command == "close") {
             NoArguments(command, args);
@@ -186,7 +244,7 @@ private:
         const CliSession::Outcome outcome = session_.Validate(choices);
         if (!outcome.dialog.problem.empty()) return "the setup dialog was cancelled: " + outcome.dialog.problem + "\n";
         if (!outcome.succeeded) return "the run ended without a result\n";
-        return "result CSV: " + session_.ResultCsvPath() + "\n";
+        return ResultCsvLine(session_);
     }
 
     std::string Act(const std::string& what, const std::function<bool(TQ::Driver&, TQ::Panel&)>& action)

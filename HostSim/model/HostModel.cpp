@@ -1,12 +1,15 @@
 #include "model/HostModel.hpp"
 
 #include <ifcparse/IfcFile.h>
+#include <ifcparse/IfcLogger.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace HostSim {
@@ -124,12 +127,12 @@ std::string ResolveAgainst(const std::filesystem::path& folder, const std::strin
 void ApplyDescription(HostModel& model, const std::string& descriptionPath)
 {
     std::ifstream in(descriptionPath);
-    if (!in) throw std::runtime_error("cannot read the model description " + descriptionPath);
+    if (!in) throw ModelDescriptionError("cannot read the model description " + descriptionPath);
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in);
     } catch (const std::exception& error) {
-        throw std::runtime_error("the model description " + descriptionPath + " is not valid JSON: " + error.what());
+        throw ModelDescriptionError("the model description " + descriptionPath + " is not valid JSON: " + error.what());
     }
     const auto folder = std::filesystem::path(descriptionPath).parent_path();
     try {
@@ -157,8 +160,77 @@ void ApplyDescription(HostModel& model, const std::string& descriptionPath)
             }
         }
     } catch (const nlohmann::json::exception& error) {
-        throw std::runtime_error("the model description " + descriptionPath + " is not as expected: " + error.what());
+        throw ModelDescriptionError("the model description " + descriptionPath + " is not as expected: " + error.what());
     }
+}
+
+// IfcOpenShell only logs a reference to an instance the file does not hold, and leaves the attribute
+// unset; its log is caught while the file is parsed to find them.
+class ParseLogCapture {
+public:
+    ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), &log_); }
+    ~ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), static_cast<std::ostream*>(nullptr)); }
+    ParseLogCapture(const ParseLogCapture&) = delete;
+    ParseLogCapture& operator=(const ParseLogCapture&) = delete;
+    std::string Text() const { return log_.str(); }
+
+private:
+    std::ostringstream log_;
+};
+
+// The digits after `at` in the text, or empty.
+std::string NumberAt(const std::string& text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.substr(at, end - at);
+}
+
+// "#15 refers to #99, which is not in the file" for the log's first "Instance reference #99 used by
+// instance #15 at attribute index 4 not found", with the count of all of them; empty when there is none.
+std::string DanglingReferences(const std::string& log)
+{
+    static const std::string reference = "Instance reference #";
+    static const std::string usedBy = " used by instance #";
+    std::string first;
+    std::size_t count = 0;
+    for (std::size_t at = log.find(reference); at != std::string::npos; at = log.find(reference, at + 1)) {
+        const std::string missing = NumberAt(log, at + reference.size());
+        const std::size_t user = at + reference.size() + missing.size();
+        if (missing.empty() || log.compare(user, usedBy.size(), usedBy) != 0) continue;
+        const std::string referrer = NumberAt(log, user + usedBy.size());
+        const std::size_t lineEnd = log.find('\n', user);
+        if (referrer.empty() || log.substr(user, lineEnd - user).find(" not found") == std::string::npos) continue;
+        if (count++ == 0) first = "#" + referrer + " refers to #" + missing + ", which is not in the file";
+    }
+    if (count > 1) first += " (" + std::to_string(count) + " such references in all)";
+    return first;
+}
+
+std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
+{
+    std::unique_ptr<IfcParse::IfcFile> file;
+    std::string log;
+    try {
+        ParseLogCapture capture;
+        file = std::make_unique<IfcParse::IfcFile>(ifcPath);
+        log = capture.Text();
+    } catch (const std::range_error&) {
+        // Thrown by the UTF-16 to UTF-8 conversion of an \X2\ escape.
+        throw ModelReadError("a text in it is not valid Unicode (an \\X2\\ escape holds a lone UTF-16 surrogate)");
+    } catch (const std::exception& error) {
+        throw ModelReadError(std::string("IfcOpenShell stopped reading it: ") + error.what());
+    }
+    switch (file->good().value()) {
+        case IfcParse::file_open_status::SUCCESS: break;
+        case IfcParse::file_open_status::READ_ERROR: throw ModelReadError("the file cannot be opened for reading");
+        case IfcParse::file_open_status::NO_HEADER: throw ModelReadError("it is not an IFC file (no IFC header)");
+        case IfcParse::file_open_status::UNSUPPORTED_SCHEMA:
+            throw ModelReadError("its IFC schema is not one IfcOpenShell knows");
+        default: throw ModelReadError("IfcOpenShell cannot open it");
+    }
+    if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
+    return file;
 }
 
 }  // namespace
@@ -167,8 +239,8 @@ HostModel LoadHostModel(const std::string& ifcPath, const std::string& descripti
 {
     HostModel model;
     model.ifcPath = ifcPath;
-    IfcParse::IfcFile file(ifcPath);
-    if (file.good() != IfcParse::file_open_status::SUCCESS) throw std::runtime_error("cannot read the IFC file " + ifcPath);
+    const std::unique_ptr<IfcParse::IfcFile> opened = OpenIfcFile(ifcPath);
+    IfcParse::IfcFile& file = *opened;
 
     aggregate_of_instance::ptr products = file.instances_by_type("IfcProduct");
     std::vector<IfcUtil::IfcBaseClass*> ordered;

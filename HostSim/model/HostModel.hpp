@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,20 @@ struct HostModel {
     std::map<std::string, InjectedFailure> failures;      // by operation name, e.g. "SAVE"
 };
 
-// Throws std::runtime_error with a message for the user when the IFC file or the description cannot be
-// read. Relative paths in the description are taken from the description's folder.
+// The IFC file cannot be read; what() says why in plain words, without the file's name.
+class ModelReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The model description cannot be read or is not as expected; what() names the description.
+class ModelDescriptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ModelReadError when the IFC file cannot be read, ModelDescriptionError when the description
+// cannot. Relative paths in the description are taken from the description's folder.
 HostModel LoadHostModel(const std::string& ifcPath, const std::string& descriptionPath = "");
 
 }  // namespace HostSim

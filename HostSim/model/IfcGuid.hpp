@@ -1,9 +1,9 @@
 #pragma once
-// The IFC GlobalId compression: 22 characters of a 64-letter alphabet carrying 128 bits.
+// IFC GlobalIds as the host reads them: the 22-character compressed text expanded to a GUID's 16 bytes
+// by IfcOpenShell.
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace HostSim {
@@ -13,6 +13,5 @@ using GuidBytes = std::array<std::uint8_t, 16>;
 
 // False when the text is not a well-formed GlobalId.
 bool ExpandIfcGuid(std::string_view globalId, GuidBytes& bytes);
-std::string CompressIfcGuid(const GuidBytes& bytes);
 
 }  // namespace HostSim

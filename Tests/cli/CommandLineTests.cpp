@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace CliTests {
 namespace {
 
@@ -141,6 +143,56 @@ TEST_F(CommandLine, ResultsShowsTheLastRunsRowsInALaterSession)
                                                 "1  Door bare       IfcDoor   Missing Properties",
                                                 "2  Wall no rating  IfcWall   Missing Values",
                                                 "3  Wall bare       IfcWall   Missing Properties"}));
+}
+
+TEST_F(CommandLine, ResultsWithoutAResultCsvSaysSo)
+{
+    const CommandResult result =
+        RunCli({"results", OfficesModel, "--model-desc", OfficesDescription, "--data-dir", dataDir.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Lines(result.output), (Texts{"(no rows)", "no result CSV for this model yet"}));
+    EXPECT_FALSE(std::filesystem::exists(OfficesResultCsv(dataDir)));
+
+    const CommandResult shell =
+        RunCli({"shell", OfficesModel, "--model-desc", OfficesDescription, "--data-dir", dataDir.string()}, "results\n");
+    EXPECT_EQ(Lines(shell.output), (Texts{"> results", "palette: shown", "no result CSV for this model yet"}));
+}
+
+TEST_F(CommandLine, ShellResizePrintsEveryItemsRectangleAndTheListsColumns)
+{
+    const CommandResult result =
+        RunCli({"shell", OfficesModel, "--model-desc", OfficesDescription, "--data-dir", dataDir.string()},
+               "resize 10 10\nvalidate --workbook " + workbook.string() + "\nresize 100 50\nresize -100 -50\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const Texts lines = Lines(result.output);
+    const auto from = std::find(lines.begin(), lines.end(), "> resize 100 50");
+    ASSERT_NE(from, lines.end()) << result.output;
+    EXPECT_EQ(Texts(lines.begin(), lines.begin() + 2), (Texts{"> resize 10 10", "error: the result palette is not shown"}));
+    EXPECT_EQ(Texts(from, lines.end()),
+              (Texts{"> resize 100 50",
+                     "palette: 684x395 (was 584x345)",
+                     "item 1 iconbutton: 10,3 23x23",
+                     "item 2 iconbutton: 35,3 23x23",
+                     "item 3 button: 63,3 120x23",
+                     "item 4 popup: 193,3 120x23",
+                     "item 5 popup: 323,3 265x23 (was 323,3 165x23)",
+                     "item 6 iconbutton: 600,3 23x23 (was 500,3 23x23)",
+                     "item 7 iconbutton: 633,3 23x23 (was 533,3 23x23)",
+                     "item 8 multisellist: 10,33 664x355 (was 10,33 564x305)",
+                     "item 8 columns: 0-23, 23-141 \"Element ID\", 141-282 \"IFC Type\", 282-646 \"Description\" "
+                     "(was 0-23, 23-141 \"Element ID\", 141-282 \"IFC Type\", 282-546 \"Description\")",
+                     "> resize -100 -50",
+                     "palette: 584x345 (was 684x395)",
+                     "item 1 iconbutton: 10,3 23x23",
+                     "item 2 iconbutton: 35,3 23x23",
+                     "item 3 button: 63,3 120x23",
+                     "item 4 popup: 193,3 120x23",
+                     "item 5 popup: 323,3 165x23 (was 323,3 265x23)",
+                     "item 6 iconbutton: 500,3 23x23 (was 600,3 23x23)",
+                     "item 7 iconbutton: 533,3 23x23 (was 633,3 23x23)",
+                     "item 8 multisellist: 10,33 564x305 (was 10,33 664x355)",
+                     "item 8 columns: 0-23, 23-141 \"Element ID\", 141-282 \"IFC Type\", 282-546 \"Description\" "
+                     "(was 0-23, 23-141 \"Element ID\", 141-282 \"IFC Type\", 282-646 \"Description\")"}));
 }
 
 TEST_F(CommandLine, ShellPrintsWhatEachLineChanges)

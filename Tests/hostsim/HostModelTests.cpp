@@ -28,22 +28,28 @@ std::string Hex(const HostSim::GuidBytes& bytes)
 
 }  // namespace
 
-TEST(IfcGuid, ExpandsLikeTheIfcLibraryAndCompressesBack)
+TEST(IfcGuid, ExpandsToTheGuidItEncodes)
 {
-    for (const char* globalId : {"2O_RrAJHv7wRGKYHn1Lw6A", "3vB2YO$MX4xv5uCqZZG05x", "0000000000000000000000",
-                                 "3$$$$$$$$$$$$$$$$$$$$$"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1Oq3bH7Nz0XvK6m9cTeD01", "58d03951-1d7f-4087-9506-c0999da0d001"},
+        {"0000000000000000000000", "00000000-0000-0000-0000-000000000000"},
+        {"3$$$$$$$$$$$$$$$$$$$$$", "ffffffff-ffff-ffff-ffff-ffffffffffff"},
+        {"2O_RrAJHv7wRGKYHn1Lw6A", "98f9bd4a-4d1e-47e9-b414-891c4157a18a"},
+    };
+    for (const auto& [globalId, guid] : cases) {
         HostSim::GuidBytes bytes{};
         ASSERT_TRUE(HostSim::ExpandIfcGuid(globalId, bytes)) << globalId;
-        EXPECT_EQ(Hex(bytes), IfcParse::IfcGlobalId(globalId).formatted()) << globalId;
-        EXPECT_EQ(HostSim::CompressIfcGuid(bytes), globalId);
+        EXPECT_EQ(Hex(bytes), guid) << globalId;
     }
 }
 
 TEST(IfcGuid, RefusesMalformedGlobalIds)
 {
     HostSim::GuidBytes bytes{};
+    // Too short, too long (the library would read the first 22), a first character beyond the 128 bits
+    // (the library would wrap), a letter outside the alphabet, and one at the end.
     for (const char* bad : {"", "2O_RrAJHv7wRGKYHn1Lw6", "2O_RrAJHv7wRGKYHn1Lw6AB", "4O_RrAJHv7wRGKYHn1Lw6A",
-                            "2O_RrAJHv7wRGKYHn1Lw6-"}) {
+                            "zO_RrAJHv7wRGKYHn1Lw6A", "2O_RrAJHv7wRGKYHn1Lw6-", "2O_RrAJHv7wR KYHn1Lw6A"}) {
         EXPECT_FALSE(HostSim::ExpandIfcGuid(bad, bytes)) << bad;
     }
 }
@@ -60,11 +66,11 @@ TEST(HostModel, ElementsInFileOrderAndContainmentUpToTheProject)
         HostSim::ExpandIfcGuid(globalId, element);
         const auto it = std::find_if(model.containment.begin(), model.containment.end(),
                                      [&](const auto& link) { return link.first == element; });
-        return it == model.containment.end() ? std::string() : HostSim::CompressIfcGuid(it->second);
+        return it == model.containment.end() ? std::string() : Hex(it->second);
     };
-    EXPECT_EQ(containerOf("3vB2YO$MX4xv5uCqZZG05x"), "1oZ0wPs_PE8ANCPg3bIs4j");
-    EXPECT_EQ(containerOf("1oZ0wPs_PE8ANCPg3bIs4j"), "0yf_M5JZv9QQXly4dq_zvI");
-    EXPECT_EQ(containerOf("1xS3BCk291UvhgP2dvNsgp"), "2O_RrAJHv7wRGKYHn1Lw6A");
+    EXPECT_EQ(containerOf("3vB2YO$MX4xv5uCqZZG05x"), IfcParse::IfcGlobalId("1oZ0wPs_PE8ANCPg3bIs4j").formatted());
+    EXPECT_EQ(containerOf("1oZ0wPs_PE8ANCPg3bIs4j"), IfcParse::IfcGlobalId("0yf_M5JZv9QQXly4dq_zvI").formatted());
+    EXPECT_EQ(containerOf("1xS3BCk291UvhgP2dvNsgp"), IfcParse::IfcGlobalId("2O_RrAJHv7wRGKYHn1Lw6A").formatted());
     EXPECT_EQ(containerOf("2O_RrAJHv7wRGKYHn1Lw6A"), "");
 
     ASSERT_EQ(model.translators.size(), 2u);

@@ -1,0 +1,44 @@
+// The printed rows table keeps one row per line and its columns aligned on a terminal: control characters
+// in a cell are shown escaped, and a CJK character takes two cells of its column's width.
+#include "cli/CliFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+namespace CliTests {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(RowTable, EscapesLineBreaksAndTabsAndCountsWideCharactersTwice)
+{
+    GridmarkTest::TempFolder folder;
+    const auto model = folder / "offices.ifc";
+    std::string ifc = GridmarkTest::ReadTextFile(OfficesModel);
+    ifc = Replaced(ifc, "'Beam bare'", "'Beam\\X2\\0009\\X0\\bare'");                  // a tab
+    ifc = Replaced(ifc, "'Door bare'", "'Door\\X2\\000A\\X0\\bare\\X2\\001B\\X0\\'");  // a line break and an escape
+    ifc = Replaced(ifc, "'Wall no rating'", "'Wall\\X2\\009B\\X0\\rating'");          // a C1 control
+    ifc = Replaced(ifc, "'Wall bare'", "'\\X2\\58995899\\X0\\ bare'");                 // two CJK characters
+    GridmarkTest::WriteTextFile(model, ifc);
+    const auto workbook = folder / "mapping.xlsx";
+    WriteOfficesWorkbook(workbook);
+
+    const CommandResult result =
+        RunCli({"validate", model.string(), "--data-dir", (folder / "data").string(), "--workbook", workbook.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(TableLines(result.output), (Texts{"#  Element ID        IFC Type  Description         Issue",
+                                                "1  Beam\\tbare        IfcBeam   Missing Properties",
+                                                "2  Door\\nbare\\x1B    IfcDoor   Missing Properties",
+                                                "3  Wall\\u009Brating  IfcWall   Missing Values",
+                                                "4  \u5899\u5899 bare         IfcWall   Missing Properties"}))
+        << result.output;
+}
+
+}  // namespace
+}  // namespace CliTests
