@@ -9,6 +9,10 @@ namespace XL {
 // Largest size one part of a workbook file may expand to; a bigger part makes load() fail instead of
 // exhausting memory. Returns the previous limit (default 256 MiB).
 std::uint64_t SetPartSizeLimit(std::uint64_t bytes);
+// Largest number of bytes all the parts one book reads may expand to together, so that many parts
+// (or one part named many times) cannot add up past what one part may hold. Returns the previous
+// budget (default 512 MiB).
+std::uint64_t SetWorkbookSizeBudget(std::uint64_t bytes);
 
 enum CellType {
     CELLTYPE_EMPTY = 0,
@@ -38,9 +42,10 @@ protected:
 class Book {
 public:
     // Host path (drive paths are mapped by FW::ToNativePath). False when the file is not a readable
-    // workbook or has fewer than three worksheets; errorMessage() then says why.
+    // workbook, has fewer than three worksheets or its third cannot be read; errorMessage() then says why.
     virtual bool load(const char16_t* path, const char16_t* tempFile = nullptr) = 0;
-    // Worksheet by 0-based index in the workbook's sheet order; null when there is none.
+    // Worksheet by 0-based index in the workbook's sheet order, read when first asked for; null when there
+    // is none, or when it cannot be read, and errorMessage() then says why.
     virtual Sheet* getSheet(int index) = 0;
     // "ok", or why the last load failed.
     virtual const char* errorMessage() const = 0;

@@ -52,12 +52,11 @@ private:
 
 }  // namespace
 
-bool ParseSharedStrings(const std::string& xml, const std::string& partName, SharedStrings& strings,
-                        std::string& error)
+bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings, std::string& error)
 {
     strings.clear();
     SharedStringsHandler handler(strings);
-    return ParseXml(xml, partName, handler, error);
+    return ParseXmlPart(package, partName, handler, error);
 }
 
 }  // namespace XL

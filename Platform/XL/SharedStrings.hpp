@@ -6,9 +6,10 @@
 
 namespace XL {
 
+class ZipPackage;
+
 using SharedStrings = std::vector<std::u16string>;
 
-bool ParseSharedStrings(const std::string& xml, const std::string& partName, SharedStrings& strings,
-                        std::string& error);
+bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings, std::string& error);
 
 }  // namespace XL

@@ -79,11 +79,10 @@ std::string RelationshipsPartOf(const std::string& partName)
     return FolderOf(partName) + "_rels/" + file + ".rels";
 }
 
-bool ReadRelationships(const ZipPackage& package, const std::string& partName, RelationshipsHandler& handler,
+bool ReadRelationships(ZipPackage& package, const std::string& partName, RelationshipsHandler& handler,
                        std::string& error)
 {
-    std::string xml;
-    return package.Read(partName, xml, error) && ParseXml(xml, partName, handler, error);
+    return ParseXmlPart(package, partName, handler, error);
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ std::string ResolvePartName(const std::string& sourceFolder, const std::string& 
     return name;
 }
 
-bool ReadWorkbookLayout(const ZipPackage& package, WorkbookLayout& layout, std::string& error)
+bool ReadWorkbookLayout(ZipPackage& package, WorkbookLayout& layout, std::string& error)
 {
     layout = WorkbookLayout{};
 
@@ -133,9 +132,8 @@ bool ReadWorkbookLayout(const ZipPackage& package, WorkbookLayout& layout, std::
         return false;
     }
 
-    std::string xml;
     WorkbookHandler workbook;
-    if (!package.Read(workbookPart, xml, error) || !ParseXml(xml, workbookPart, workbook, error)) return false;
+    if (!ParseXmlPart(package, workbookPart, workbook, error)) return false;
     if (!workbook.sawWorkbook) {
         error = workbookPart + " holds no workbook";
         return false;

@@ -18,7 +18,7 @@ struct WorkbookLayout {
     std::string sharedStringsPart;  // empty when the workbook has none
 };
 
-bool ReadWorkbookLayout(const ZipPackage& package, WorkbookLayout& layout, std::string& error);
+bool ReadWorkbookLayout(ZipPackage& package, WorkbookLayout& layout, std::string& error);
 
 // A relationship target resolved against the folder of the part that holds it ("xl/"), as a part name.
 std::string ResolvePartName(const std::string& sourceFolder, const std::string& target);

@@ -6,7 +6,6 @@
 #include "BV/UniString.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace XL {
@@ -26,6 +25,18 @@ bool ParseRowNumber(const char* text, int& row)
     }
     if (digits == 0 || *text != '\0' || value < 1 || value > MaxRows) return false;
     row = static_cast<int>(value - 1);
+    return true;
+}
+
+// Decimal digits only, as Excel writes an index; anything else (a sign, blanks, a fraction) is damage.
+bool ParseIndex(const std::string& text, std::uint64_t& index)
+{
+    if (text.empty() || text.size() > 10) return false;
+    index = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        index = index * 10 + static_cast<std::uint64_t>(c - '0');
+    }
     return true;
 }
 
@@ -102,7 +113,7 @@ private:
         const char* r = FindAttribute(attributes, "r");
         if (r != nullptr) {
             if (!ParseCellReference(r, row_, col_)) {
-                Fail(std::string("bad cell reference \"") + r + "\"");
+                Fail(std::string("a cell's reference \"") + r + "\" names no cell of a worksheet");
                 return;
             }
         } else {
@@ -140,15 +151,21 @@ private:
         switch (kind_) {
         case ValueKind::SharedString:
             if (hasValue_) {
-                char* end = nullptr;
-                const unsigned long index = std::strtoul(value_.c_str(), &end, 10);
-                if (end != value_.c_str() && *end == '\0' && index < shared_.size()) {
-                    cell.type = CELLTYPE_STRING;
-                    cell.source = Worksheet::TextSource::Shared;
-                    cell.text = static_cast<std::uint32_t>(index);
-                } else {
-                    cell.type = CELLTYPE_ERROR;  // refers to no shared string
+                // A text that names no shared string would lose the cell's row without a word.
+                std::uint64_t index = 0;
+                if (!ParseIndex(value_, index)) {
+                    Fail("cell " + CellReference(row_, col_) + " gives \"" + value_ +
+                         "\" as its shared string number, which is not a number");
+                    return;
                 }
+                if (index >= shared_.size()) {
+                    Fail("cell " + CellReference(row_, col_) + " refers to shared string " + std::to_string(index) +
+                         ", but the workbook has " + std::to_string(shared_.size()));
+                    return;
+                }
+                cell.type = CELLTYPE_STRING;
+                cell.source = Worksheet::TextSource::Shared;
+                cell.text = static_cast<std::uint32_t>(index);
             }
             break;
         case ValueKind::FormulaString:
@@ -222,12 +239,19 @@ bool ParseCellReference(const char* reference, int& row, int& col)
     return true;
 }
 
-bool Worksheet::Parse(const std::string& xml, const std::string& partName, std::string& error)
+std::string CellReference(int row, int col)
+{
+    std::string letters;
+    for (int n = col + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+bool Worksheet::Parse(ZipPackage& package, const std::string& partName, std::string& error)
 {
     cells_.clear();
     own_.clear();
     WorksheetHandler handler(shared_, cells_, own_);
-    if (!ParseXml(xml, partName, handler, error)) return false;
+    if (!ParseXmlPart(package, partName, handler, error)) return false;
     if (!handler.Sorted()) {
         // Rare writers emit rows or cells out of order; for a cell given twice the later one counts.
         std::stable_sort(cells_.begin(), cells_.end(), Before);

@@ -10,11 +10,15 @@
 
 namespace XL {
 
+class ZipPackage;
+
 class Worksheet final : public Sheet {
 public:
     explicit Worksheet(const SharedStrings& sharedStrings) : shared_(sharedStrings) {}
 
-    bool Parse(const std::string& xml, const std::string& partName, std::string& error);
+    // False with a reason when the part cannot be read or a cell is damaged (a reference that cannot be
+    // read, a shared string index that is not a number or names no string).
+    bool Parse(ZipPackage& package, const std::string& partName, std::string& error);
 
     int firstRow() const override { return firstRow_; }
     int lastRow() const override { return lastRow_; }
@@ -43,5 +47,7 @@ private:
 
 // "H12" -> row 11, column 7. False for anything that is not a reference inside the sheet's bounds.
 bool ParseCellReference(const char* reference, int& row, int& col);
+// Row 11, column 7 -> "H12".
+std::string CellReference(int row, int col);
 
 }  // namespace XL

@@ -1,4 +1,4 @@
-// The Book of an .xlsx file: everything is read at load, so the sheets answer from memory.
+// The Book of an .xlsx file.
 
 #include "XL/Book.hpp"
 
@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace XL {
@@ -21,6 +22,14 @@ namespace {
 // The add-on reads the third worksheet; a workbook without one is not an Industry Mapping workbook.
 constexpr std::size_t RequiredSheets = 3;
 
+std::string SheetCount(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " sheet" : " sheets");
+}
+
+// The workbook layout and shared strings are read at load, with the third worksheet, which load() must
+// vouch for; any other worksheet is read when first asked for. A part that several sheets name is read
+// once, and a part no one asks for is never inflated.
 class XlsxBook final : public Book {
 public:
     bool load(const char16_t* path, const char16_t* /*tempFile*/) override
@@ -30,36 +39,27 @@ public:
         const std::string hostPath = BV::Utf::ToUtf8(path);
         const std::string nativePath = FW::ToNativePath(hostPath);
 
-        ZipPackage package;
+        package_ = std::make_unique<ZipPackage>();
         std::string error;
-        if (!package.Open(nativePath, error)) return Failed(error);
+        if (!package_->Open(nativePath, error)) return Failed(error);
         WorkbookLayout layout;
-        if (!ReadWorkbookLayout(package, layout, error)) return Failed(error);
+        if (!ReadWorkbookLayout(*package_, layout, error)) return Failed(error);
         if (layout.sheets.size() < RequiredSheets) {
-            return Failed("the workbook has " + std::to_string(layout.sheets.size()) +
-                          " worksheet(s); at least three are needed");
+            return Failed("the workbook has " + SheetCount(layout.sheets.size()) +
+                          "; the requirements are read from the third");
         }
-        if (!layout.sharedStringsPart.empty()) {
-            std::string xml;
-            if (!package.Read(layout.sharedStringsPart, xml, error) ||
-                !ParseSharedStrings(xml, layout.sharedStringsPart, shared_, error)) {
-                return Failed(error);
-            }
+        if (!layout.sharedStringsPart.empty() &&
+            !ParseSharedStrings(*package_, layout.sharedStringsPart, shared_, error)) {
+            return Failed(error);
         }
-        for (const auto& entry : layout.sheets) {
-            std::string xml;
-            auto sheet = std::make_unique<Worksheet>(shared_);
-            if (!package.Read(entry.part, xml, error) || !sheet->Parse(xml, entry.part, error)) {
-                return Failed("worksheet \"" + entry.name + "\": " + error);
-            }
-            sheets_.push_back(std::move(sheet));
-        }
+        sheets_ = std::move(layout.sheets);
+        if (SheetAt(RequiredSheets - 1) == nullptr) return Failed(error_);
         return true;
     }
 
     Sheet* getSheet(int index) override
     {
-        return index >= 0 && static_cast<std::size_t>(index) < sheets_.size() ? sheets_[index].get() : nullptr;
+        return index >= 0 ? SheetAt(static_cast<std::size_t>(index)) : nullptr;
     }
 
     const char* errorMessage() const override { return error_.c_str(); }
@@ -67,23 +67,40 @@ public:
     void release() override { delete this; }
 
 private:
+    Worksheet* SheetAt(std::size_t index)
+    {
+        if (package_ == nullptr || index >= sheets_.size()) return nullptr;
+        const WorkbookLayout::SheetPart& entry = sheets_[index];
+        if (const auto read = parsed_.find(entry.part); read != parsed_.end()) return read->second.get();
+        auto sheet = std::make_unique<Worksheet>(shared_);
+        std::string error;
+        if (!sheet->Parse(*package_, entry.part, error)) {
+            error_ = "worksheet \"" + entry.name + "\": " + error;
+            return nullptr;
+        }
+        return parsed_.emplace(entry.part, std::move(sheet)).first->second.get();
+    }
+
     void Reset()
     {
+        parsed_.clear();
         sheets_.clear();
         shared_.clear();
+        package_.reset();
         error_ = "ok";
     }
 
     bool Failed(std::string reason)
     {
-        sheets_.clear();
-        shared_.clear();
+        Reset();
         error_ = std::move(reason);
         return false;
     }
 
+    std::unique_ptr<ZipPackage> package_;
     SharedStrings shared_;
-    std::vector<std::unique_ptr<Worksheet>> sheets_;
+    std::vector<WorkbookLayout::SheetPart> sheets_;
+    std::unordered_map<std::string, std::unique_ptr<Worksheet>> parsed_;
     std::string error_ = "ok";
 };
 

@@ -7,6 +7,8 @@
 
 namespace XL {
 
+class ZipPackage;
+
 class XmlHandler {
 public:
     virtual void StartElement(std::string_view name, const char** attributes) = 0;
@@ -27,8 +29,11 @@ private:
     std::string failure_;
 };
 
-// False with a reason when the document is not well-formed or the handler failed.
+// False with a reason when the document is not well-formed or the handler failed. An exception the
+// handler raises (std::bad_alloc, say) stops the parser and leaves this call unchanged.
 bool ParseXml(const std::string& document, const std::string& partName, XmlHandler& handler, std::string& error);
+// The same for a part of the package, parsed while it is inflated.
+bool ParseXmlPart(ZipPackage& package, const std::string& partName, XmlHandler& handler, std::string& error);
 
 std::string_view LocalName(const char* qualifiedName);
 // Value of the attribute with the given local name, null when absent.

@@ -11,9 +11,18 @@ namespace XL {
 
 namespace {
 std::atomic<std::uint64_t> partSizeLimit{256ull * 1024 * 1024};
+std::atomic<std::uint64_t> workbookSizeBudget{512ull * 1024 * 1024};
+
+std::string MiB(std::uint64_t bytes)
+{
+    // Whole MiB where the figure is one, else the exact count, so small test limits still read right.
+    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 }  // namespace
 
 std::uint64_t SetPartSizeLimit(std::uint64_t bytes) { return partSizeLimit.exchange(bytes); }
+std::uint64_t SetWorkbookSizeBudget(std::uint64_t bytes) { return workbookSizeBudget.exchange(bytes); }
 
 ZipPackage::~ZipPackage()
 {
@@ -43,24 +52,32 @@ long long ZipPackage::Locate(const std::string& partName) const
 
 bool ZipPackage::Contains(const std::string& partName) const { return Locate(partName) >= 0; }
 
-bool ZipPackage::Read(const std::string& partName, std::string& content, std::string& error) const
+bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::string& error)
 {
-    content.clear();
     const long long index = Locate(partName);
     if (index < 0) {
         error = "the workbook file has no part " + partName;
         return false;
     }
-    const std::uint64_t limit = partSizeLimit.load();
+    const std::uint64_t partLimit = partSizeLimit.load();
+    const std::uint64_t budget = workbookSizeBudget.load();
+    const std::uint64_t budgetLeft = budget > inflated_ ? budget - inflated_ : 0;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
         error = "cannot read part " + partName + ": " + zip_strerror(archive_);
         return false;
     }
-    const std::string tooLarge = "part " + partName + " expands beyond " + std::to_string(limit) + " bytes";
-    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
+    const std::string tooLarge = "part " + partName + " expands beyond " + std::to_string(partLimit) + " bytes";
+    const std::string overBudget = "the workbook's parts expand to more than " + MiB(budget) +
+                                   " together (while reading " + partName + ")";
+    const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    if (sized && stat.size > partLimit) {
         error = tooLarge;
+        return false;
+    }
+    if (sized && stat.size > budgetLeft) {
+        error = overBudget;
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
@@ -68,9 +85,9 @@ bool ZipPackage::Read(const std::string& partName, std::string& content, std::st
         error = "cannot read part " + partName + ": " + zip_strerror(archive_);
         return false;
     }
-    if ((stat.valid & ZIP_STAT_SIZE) != 0) content.reserve(static_cast<std::size_t>(stat.size));
-    // The declared size may lie: count what actually comes out and stop once past the limit.
+    // The declared size may lie: count what actually comes out and stop once past a limit.
     char buffer[64 * 1024];
+    std::uint64_t expanded = 0;
     bool ok = true;
     for (;;) {
         const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
@@ -80,14 +97,35 @@ bool ZipPackage::Read(const std::string& partName, std::string& content, std::st
             break;
         }
         if (got == 0) break;
-        if (content.size() + static_cast<std::uint64_t>(got) > limit) {
+        const auto count = static_cast<std::uint64_t>(got);
+        expanded += count;
+        inflated_ += count;
+        if (expanded > partLimit) {
             error = tooLarge;
             ok = false;
             break;
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        if (inflated_ > budget) {
+            error = overBudget;
+            ok = false;
+            break;
+        }
+        if (!sink(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            ok = false;
+            break;
+        }
     }
     zip_fclose(file);
+    return ok;
+}
+
+bool ZipPackage::Read(const std::string& partName, std::string& content, std::string& error)
+{
+    content.clear();
+    const bool ok = Stream(partName, [&](std::string_view piece) {
+        content.append(piece);
+        return true;
+    }, error);
     if (!ok) {
         content.clear();
         content.shrink_to_fit();

@@ -3,6 +3,8 @@
 #include "XL/Book.hpp"
 
 #include <memory>
+#include <new>
+#include <string>
 
 namespace Gridmark {
 
@@ -22,14 +24,21 @@ BV::UniString CellText(XL::Sheet& sheet, int row, int col)
     return BV::UniString(sheet.readStr(row, col, nullptr));
 }
 
-}  // namespace
-
-bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table)
+// Reads the rows into table; false with the reader's reason when the workbook cannot be read.
+bool ReadRows(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table,
+              std::string& whyNot)
 {
+    if (workbookPath.IsEmpty()) {
+        whyNot = "no workbook file is chosen";
+        return false;
+    }
     const std::unique_ptr<XL::Book, BookRelease> book(xlCreateXMLBookW());
-    if (!book || !book->load(workbookPath.ToUStr(), nullptr)) return false;
-    XL::Sheet* sheet = book->getSheet(2);
-    if (sheet == nullptr) return false;
+    if (!book) throw std::bad_alloc();
+    XL::Sheet* sheet = book->load(workbookPath.ToUStr(), nullptr) ? book->getSheet(2) : nullptr;
+    if (sheet == nullptr) {
+        whyNot = book->errorMessage();
+        return false;
+    }
 
     const BV::UniString all("All");
     const BV::UniString noPropertySet("N.A");
@@ -61,6 +70,26 @@ bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString
         else sets.Add(propertySet, PropertyNameList{property});
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table,
+                          std::string* whyNot)
+{
+    std::string reason;
+    bool read = false;
+    try {
+        read = ReadRows(workbookPath, discipline, table, reason);
+    } catch (const std::bad_alloc&) {
+        // A workbook too large for the memory left is one the run cannot use, not a reason to stop the host.
+        reason = "there is not enough memory to read it";
+    }
+    if (!read) {
+        table.Clear();
+        if (whyNot != nullptr) *whyNot = std::move(reason);
+    }
+    return read;
 }
 
 }  // namespace Gridmark

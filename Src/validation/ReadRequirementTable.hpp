@@ -5,11 +5,15 @@
 
 #include "BV/UniString.hpp"
 
+#include <string>
+
 namespace Gridmark {
 
 // Rows of the workbook's third sheet (after its header row) whose discipline (column H) is the chosen
 // one, or every row when "All" is chosen, except rows whose property set (column K) is "N.A".
-// False, with the table left empty, when the workbook cannot be loaded or has no third sheet.
-bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table);
+// False, with the table left empty, when the workbook cannot be loaded or has no third sheet; whyNot (when
+// given) then says why in words for the user. Running out of memory while reading is such a failure.
+bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table,
+                          std::string* whyNot = nullptr);
 
 }  // namespace Gridmark

@@ -8,6 +8,7 @@
 #include "validation/WorkFolder.hpp"
 
 #include "host/HostOperations.hpp"
+#include "host/HostSessionReport.hpp"
 
 #include "BM/MemoryHandle.hpp"
 #include "BV/Guid.hpp"
@@ -49,6 +50,12 @@ struct HandleRelease {
     GSHandle& handle;
     ~HandleRelease() { BMKillHandle(&handle); }
 };
+
+// The alert alone cannot say what is wrong with the workbook; the session report keeps the reason.
+void ReportUnreadableWorkbook(const BV::UniString& workbookPath, const std::string& whyNot)
+{
+    HostWriteSessionReport("Can't read the Industry Mapping workbook \"%s\": %s.", false, workbookPath, whyNot);
+}
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
 {
@@ -95,7 +102,8 @@ BV::UniString ValidationRun::RunValidation(const API_NavigatorItem& view, API_IF
     }
 
     RequirementTable table;
-    if (!ReadRequirementTable(workbookPath, discipline, table)) {
+    if (std::string whyNot; !ReadRequirementTable(workbookPath, discipline, table, &whyNot)) {
+        ReportUnreadableWorkbook(workbookPath, whyNot);
         ShowRunAlert("Failed to read IFC+SG Industry mapping excel file. Please try again");
         return BV::UniString();
     }

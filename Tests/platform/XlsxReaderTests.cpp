@@ -306,9 +306,59 @@ TEST(XlsxReader, RefusesFilesThatAreNotUsableWorkbooks)
              builder.AddSheet("b");
              builder.Save(p);
          },
-         "at least three"},
-        {"malformed worksheet", [](const auto& p) { WriteRawWorkbook(p, {EmptySheet, "<sheetData><row>", EmptySheet}); },
-         "not well-formed"},
+         "the workbook has 2 sheets; the requirements are read from the third"},
+        {"one worksheet",
+         [](const auto& p) {
+             WorkbookBuilder builder;
+             builder.AddSheet("a");
+             builder.Save(p);
+         },
+         "the workbook has 1 sheet; the requirements are read from the third"},
+        {"malformed third worksheet",
+         [](const auto& p) { WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row>"}); },
+         "worksheet \"S3\": xl/worksheets/sheet3.xml is not well-formed"},
+        {"malformed shared strings",
+         [](const auto& p) { WriteRawWorkbook(p, {EmptySheet, EmptySheet, EmptySheet}, "<si><t>a</si>"); },
+         "xl/sharedStrings.xml is not well-formed"},
+        {"shared string index out of range",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"2\"><c r=\"K2\" t=\"s\"><v>2</v></c></row></sheetData>"},
+                              "<si><t>a</t></si><si><t>b</t></si>");
+         },
+         "cell K2 refers to shared string 2, but the workbook has 2"},
+        {"shared string index not a number",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"2\"><c r=\"L2\" t=\"s\"><v>one</v></c></row></sheetData>"},
+                              "<si><t>a</t></si>");
+         },
+         "cell L2 gives \"one\" as its shared string number, which is not a number"},
+        {"shared string index with a sign",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"3\"><c r=\"H3\" t=\"s\"><v>-0</v></c></row></sheetData>"},
+                              "<si><t>a</t></si>");
+         },
+         "cell H3 gives \"-0\" as its shared string number"},
+        {"shared string index empty",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"I1\" t=\"s\"><v/></c></row></sheetData>"},
+                              "<si><t>a</t></si>");
+         },
+         "cell I1 gives \"\" as its shared string number"},
+        {"shared string cell without shared strings",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"AA1\" t=\"s\"><v>0</v></c></row></sheetData>"});
+         },
+         "cell AA1 refers to shared string 0, but the workbook has 0"},
+        {"unreadable cell reference",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"1H\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>"});
+         },
+         "a cell's reference \"1H\" names no cell of a worksheet"},
+        {"cell reference past the last column",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData>"});
+         },
+         "a cell's reference \"XFE1\" names no cell of a worksheet"},
         {"sheet part missing",
          [](const auto& p) {
              const GridmarkTest::ZipEntries entries = {
