@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using GridmarkTest::TempFolder;
@@ -434,4 +435,182 @@ TEST(XlsxReader, ALaterLoadReplacesWhatAnEarlierOneRead)
     ASSERT_TRUE(book->load(HostPath(folder / "good.xlsx").c_str(), nullptr));
     EXPECT_STREQ(book->errorMessage(), "ok");
     EXPECT_EQ(Text(*book->getSheet(0), 0, 0), u"first");
+}
+
+TEST(XlsxReader, DecodesAnEscapeInTheLastSevenCharactersOfEveryKindOfText)
+{
+    // The escape ends the text, fills it, or follows a character; a text too short for one stays as it is.
+    const std::vector<std::pair<std::string, std::u16string>> texts = {
+        {"Fire_x0041_", u"FireA"},  {"_x0041_", u"A"},           {"a_x000A_", u"a\n"},
+        {"x_x005F_", u"x_"},        {"_x0041", u"_x0041"},       {"ab_x00G1_", u"ab_x00G1_"},
+        {"_x0041__x0042_", u"AB"},  {"q_x0041_x0042_", u"qAx0042_"},
+    };
+    std::string shared;
+    std::string cells;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string row = std::to_string(i + 1);
+        shared += "<si><t>" + texts[i].first + "</t></si>";
+        cells += "<row r=\"" + row + "\"><c r=\"A" + row + "\" t=\"s\"><v>" + std::to_string(i) + "</v></c>" +
+                 "<c r=\"B" + row + "\" t=\"inlineStr\"><is><t>" + texts[i].first + "</t></is></c>" +
+                 "<c r=\"C" + row + "\" t=\"inlineStr\"><is><r><t>" + texts[i].first + "</t></r></is></c>" +
+                 "<c r=\"D" + row + "\" t=\"str\"><f>A1</f><v>" + texts[i].first + "</v></c></row>";
+    }
+    TempFolder folder;
+    WriteRawWorkbook(folder / "escapes.xlsx", {EmptySheet, EmptySheet, "<sheetData>" + cells + "</sheetData>"}, shared);
+    const BookPtr book = LoadedBook(folder / "escapes.xlsx");
+    XL::Sheet* sheet = book->getSheet(2);
+    ASSERT_NE(sheet, nullptr);
+    const char* const kinds[] = {"shared", "inline", "inline rich text", "formula result"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (int col = 0; col < 4; ++col) {
+            SCOPED_TRACE(texts[i].first + " as " + kinds[col]);
+            EXPECT_EQ(Text(*sheet, static_cast<int>(i), col), texts[i].second);
+        }
+    }
+}
+
+TEST(XlsxReader, KeysCellsByTheirReferenceWhateverTheOrderAndTheLaterOfTwoCountsAsExcelDoes)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "order.xlsx",
+                     {EmptySheet, EmptySheet,
+                      "<sheetData>"
+                      "<row r=\"7\"><c r=\"J7\" t=\"inlineStr\"><is><t>J7</t></is></c>"
+                      "<c r=\"H7\" t=\"inlineStr\"><is><t>H7 first</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"I2\" t=\"s\"><v>0</v></c><c r=\"H2\" t=\"inlineStr\"><is><t>H2</t></is></c></row>"
+                      "<row r=\"5\"><c r=\"K5\"><v>3</v></c></row>"
+                      // The same row again, and H7 given a second time: the later cell replaces the earlier.
+                      "<row r=\"7\"><c r=\"H7\" t=\"s\"><v>1</v></c><c r=\"L7\" t=\"inlineStr\"><is><t>L7</t></is></c></row>"
+                      "<row r=\"5\"><c r=\"K5\" t=\"inlineStr\"><is><t>K5 later</t></is></c></row>"
+                      "</sheetData>"},
+                     "<si><t>I2</t></si><si><t>H7 later</t></si>");
+    const BookPtr book = LoadedBook(folder / "order.xlsx");
+    XL::Sheet* sheet = book->getSheet(2);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->firstRow(), 1);
+    EXPECT_EQ(sheet->lastRow(), 7);
+    const std::vector<std::tuple<int, int, std::u16string>> expected = {
+        {1, 7, u"H2"}, {1, 8, u"I2"}, {4, 10, u"K5 later"}, {6, 7, u"H7 later"}, {6, 9, u"J7"}, {6, 11, u"L7"},
+    };
+    for (const auto& [row, col, text] : expected) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+        EXPECT_EQ(sheet->cellType(row, col), XL::CELLTYPE_STRING);
+        EXPECT_EQ(Text(*sheet, row, col), text);
+    }
+    for (int row = 0; row < 8; ++row) {
+        int used = 0;
+        for (int col = 0; col < 16; ++col) used += sheet->cellType(row, col) != XL::CELLTYPE_EMPTY;
+        EXPECT_EQ(used, row == 1 ? 2 : row == 4 ? 1 : row == 6 ? 3 : 0) << row;
+    }
+}
+
+TEST(XlsxReader, ReadsOtherSheetsOnlyWhenAskedAndSaysWhyOneCannotBeRead)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "sheets.xlsx",
+                     {"<sheetData><row>", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>",
+                      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"},
+                     "<si><t>third</t></si>");
+    const BookPtr book = LoadedBook(folder / "sheets.xlsx");
+    ASSERT_NE(book->getSheet(2), nullptr);
+    EXPECT_EQ(Text(*book->getSheet(2), 0, 0), u"third");
+    EXPECT_EQ(book->getSheet(0), nullptr);
+    EXPECT_NE(std::string(book->errorMessage()).find("worksheet \"S1\": xl/worksheets/sheet1.xml is not well-formed"),
+              std::string::npos)
+        << book->errorMessage();
+    EXPECT_EQ(book->getSheet(1), nullptr);
+    EXPECT_NE(std::string(book->errorMessage()).find("cell A1 refers to shared string 5, but the workbook has 1"),
+              std::string::npos)
+        << book->errorMessage();
+    // The sheet that was read stays readable.
+    EXPECT_EQ(Text(*book->getSheet(2), 0, 0), u"third");
+}
+
+namespace {
+
+struct SizeLimits {
+    std::uint64_t previousPart;
+    std::uint64_t previousBudget;
+    SizeLimits(std::uint64_t part, std::uint64_t budget)
+        : previousPart(XL::SetPartSizeLimit(part)), previousBudget(XL::SetWorkbookSizeBudget(budget))
+    {
+    }
+    ~SizeLimits()
+    {
+        XL::SetPartSizeLimit(previousPart);
+        XL::SetWorkbookSizeBudget(previousBudget);
+    }
+};
+
+// A workbook of `sheets` sheets that all name one worksheet part of about `bytes` bytes.
+void WriteSheetsOfOnePart(const std::filesystem::path& path, int sheets, std::size_t bytes)
+{
+    std::string workbook = "<workbook xmlns:r=\"r\"><sheets>";
+    for (int i = 1; i <= sheets; ++i) workbook += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    const GridmarkTest::ZipEntries entries = {
+        {"xl/workbook.xml", workbook + "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/one.xml\"/></Relationships>"},
+        {"xl/worksheets/one.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>one</t></is>"
+                                  "</c></row></sheetData>" + std::string(bytes, ' ') + "</worksheet>"}};
+    GridmarkTest::WriteZipFile(path, entries);
+}
+
+}  // namespace
+
+TEST(XlsxReader, APartNamedBySeveralSheetsIsInflatedOnceWithinTheBudget)
+{
+    const SizeLimits limits(4 * 1024 * 1024, 3 * 1024 * 1024);
+    TempFolder folder;
+    WriteSheetsOfOnePart(folder / "eight.xlsx", 8, 2 * 1024 * 1024);
+    const BookPtr book = LoadedBook(folder / "eight.xlsx");
+    for (int i = 0; i < 8; ++i) {
+        XL::Sheet* sheet = book->getSheet(i);
+        ASSERT_NE(sheet, nullptr) << i << ": " << book->errorMessage();
+        EXPECT_EQ(Text(*sheet, 0, 0), u"one");
+    }
+    EXPECT_STREQ(book->errorMessage(), "ok");
+}
+
+TEST(XlsxReader, RefusesAWorkbookWhosePartsTogetherExpandBeyondTheBudget)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        bool loads;
+        int refusedSheet;  // -1: the load itself is refused
+    };
+    const std::string blanks(896 * 1024, ' ');
+    const std::string third = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
+    const std::vector<Case> cases = {
+        {"shared strings and the third sheet", [&](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, third + blanks + blanks}, "<si><t>x</t></si>" + blanks + blanks);
+         }, false, -1},
+        {"the third sheet fits, the first sheet then does not", [&](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet + blanks + blanks, EmptySheet, third + blanks}, "<si><t>x</t></si>" + blanks);
+         }, true, 0},
+        {"each part alone and all together fit", [&](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet + blanks, third}, "<si><t>x</t></si>" + blanks);
+         }, true, -1},
+    };
+    const SizeLimits limits(2 * 1024 * 1024, 3 * 1024 * 1024);
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = folder / "budget.xlsx";
+        c.make(path);
+        BookPtr book(xlCreateXMLBookW());
+        const bool loaded = book->load(HostPath(path).c_str(), nullptr);
+        ASSERT_EQ(loaded, c.loads) << book->errorMessage();
+        if (!loaded || c.refusedSheet >= 0) {
+            if (loaded) {
+                EXPECT_EQ(book->getSheet(c.refusedSheet), nullptr);
+            }
+            EXPECT_NE(std::string(book->errorMessage()).find("the workbook's parts expand to more than 3 MiB together"),
+                      std::string::npos)
+                << book->errorMessage();
+        } else {
+            for (int i = 0; i < 3; ++i) EXPECT_NE(book->getSheet(i), nullptr) << book->errorMessage();
+        }
+    }
 }
