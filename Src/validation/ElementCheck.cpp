@@ -6,8 +6,13 @@
 #include <ifcparse/Ifc4.h>
 #include <ifcparse/IfcFile.h>
 
+#include <cstdint>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -112,19 +117,6 @@ bool IsAscii(std::string_view text)
     return true;
 }
 
-// Whether the narrow text, turned into a UniString, equals text. ASCII is compared in place, which
-// spares the conversion for nearly every name of a real model.
-bool EqualsText(std::string_view narrow, const BV::UniString& text)
-{
-    const std::u16string_view units = text.Units();
-    for (std::size_t i = 0; i < narrow.size(); ++i) {
-        const auto c = static_cast<unsigned char>(narrow[i]);
-        if (c >= 0x80) return BV::UniString(narrow) == text;
-        if (i >= units.size() || units[i] != c) return false;
-    }
-    return narrow.size() == units.size();
-}
-
 // The narrow text as it is after a round trip through a UniString.
 std::string_view AsWritten(std::string_view narrow, std::string& converted)
 {
@@ -143,51 +135,120 @@ bool HasCountedPrefix(std::string_view name)
     return name.starts_with("SGPset_") || name.starts_with("Pset_");
 }
 
-// Findings of one element, held as references into its requirement: a set name is one of its keys and
-// a property name is equal to one of its required names, so nothing is copied until a row is written.
-// Each table keeps its sets in entry order and its names as (entry, name) in the order added.
+// Look-ups into one requirement (one entry of the table), made when the requirement is first used and
+// kept for the run: a set by its name, and within a set each required name's positions in its list.
+// The views point into the table, which outlives the check.
+struct RequiredNames {
+    std::unordered_map<std::u16string_view, std::uint32_t> idByName;  // distinct names of the list
+    std::vector<std::vector<std::uint32_t>> positions;                 // per id: its places in the list, in order
+};
+
+struct RequirementIndex {
+    std::unordered_map<std::u16string_view, std::uint32_t> entryBySet;
+    std::vector<std::unique_ptr<RequiredNames>> names;  // per entry, made when the set is first met
+};
+
+RequirementIndex MakeRequirementIndex(const PropertySetTable& requirement)
+{
+    RequirementIndex index;
+    index.entryBySet.reserve(requirement.GetSize());
+    std::uint32_t entry = 0;
+    for (const auto& set : requirement) index.entryBySet.emplace(set.key.Units(), entry++);
+    index.names.resize(requirement.GetSize());
+    return index;
+}
+
+const RequiredNames& NamesOf(RequirementIndex& index, const PropertySetTable::Entry& entry, std::uint32_t at)
+{
+    std::unique_ptr<RequiredNames>& names = index.names[at];
+    if (names) return *names;
+    names = std::make_unique<RequiredNames>();
+    const PropertyNameList& list = entry.value;
+    for (std::uint32_t i = 0; i < list.GetSize(); ++i) {
+        const auto [found, added] =
+            names->idByName.emplace(list[i].Units(), static_cast<std::uint32_t>(names->positions.size()));
+        if (added) names->positions.emplace_back();
+        names->positions[found->second].push_back(i);
+    }
+    return *names;
+}
+
+// The narrow text as the UTF-16 units it has after conversion to a UniString. ASCII is widened into the
+// buffer, which spares the conversion for nearly every name of a real model.
+std::u16string_view WideUnits(std::string_view narrow, std::u16string& buffer)
+{
+    if (IsAscii(narrow)) {
+        buffer.assign(narrow.begin(), narrow.end());
+    } else {
+        const BV::UniString converted(narrow);
+        buffer.assign(converted.Units());
+    }
+    return buffer;
+}
+
+// Findings of one element, held as references into its requirement: a set is one of its entries and a
+// property name is one of that entry's required names, so nothing is copied until a row is written.
+// Sets keep the order they were entered in; names are kept as (slot of their set, name) in the order
+// added and grouped by set only when the text is built.
 struct FindingTable {
-    std::vector<const BV::UniString*> sets;
-    std::vector<std::pair<std::size_t, const BV::UniString*>> names;
+    static constexpr std::uint32_t NoSlot = 0xFFFFFFFF;
+
+    const PropertySetTable* requirement = nullptr;
+    std::vector<std::uint32_t> sets;    // requirement entry per slot
+    std::vector<std::uint32_t> slotOf;  // per requirement entry: its slot, or NoSlot
+    std::vector<std::pair<std::uint32_t, const BV::UniString*>> names;
+    std::vector<std::uint32_t> grouped;  // scratch of Grouped
 
     bool IsEmpty() const { return sets.empty(); }
-    void Clear()
+    void Start(const PropertySetTable& table)
     {
+        requirement = &table;
         sets.clear();
         names.clear();
+        slotOf.assign(table.GetSize(), NoSlot);
     }
-    std::size_t EntryOf(const BV::UniString* set) const
+    bool Has(std::uint32_t entry) const { return slotOf[entry] != NoSlot; }
+    // The entry's slot, created at the end when it has none.
+    std::uint32_t Slot(std::uint32_t entry)
     {
-        std::size_t entry = 0;
-        while (entry < sets.size() && sets[entry] != set) ++entry;
-        return entry;
-    }
-    // The set's entry, created at the end when it has none.
-    std::size_t Entry(const BV::UniString* set)
-    {
-        const std::size_t entry = EntryOf(set);
-        if (entry == sets.size()) sets.push_back(set);
-        return entry;
-    }
-    std::string ListText(ListTextBuilder& builder) const
-    {
-        for (std::size_t entry = 0; entry < sets.size(); ++entry) {
-            builder.BeginSet(*sets[entry]);
-            for (const auto& [owner, name] : names) {
-                if (owner == entry) builder.AddProperty(*name);
-            }
+        if (slotOf[entry] == NoSlot) {
+            slotOf[entry] = static_cast<std::uint32_t>(sets.size());
+            sets.push_back(entry);
         }
+        return slotOf[entry];
+    }
+    const BV::UniString& SetName(std::uint32_t slot) const { return (requirement->begin() + sets[slot])->key; }
+
+    // Calls visit(slot, names of the slot in the order added) for each slot in order; one counting pass.
+    template <typename Visit>
+    void Grouped(Visit visit)
+    {
+        std::vector<std::uint32_t>& start = grouped;
+        start.assign(sets.size() + 1, 0);
+        for (const auto& [slot, name] : names) ++start[slot + 1];
+        for (std::size_t slot = 0; slot < sets.size(); ++slot) start[slot + 1] += start[slot];
+        std::vector<const BV::UniString*> ordered(names.size());
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (const auto& [slot, name] : names) ordered[next[slot]++] = name;
+        for (std::uint32_t slot = 0; slot < sets.size(); ++slot) {
+            visit(slot, std::span<const BV::UniString* const>(ordered.data() + start[slot], ordered.data() + start[slot + 1]));
+        }
+    }
+    std::string ListText(ListTextBuilder& builder)
+    {
+        Grouped([&](std::uint32_t slot, std::span<const BV::UniString* const> group) {
+            builder.BeginSet(SetName(slot));
+            for (const BV::UniString* name : group) builder.AddProperty(*name);
+        });
         return builder.Finish();
     }
-    PropertySetTable ToTable() const
+    PropertySetTable ToTable()
     {
         PropertySetTable table;
-        for (std::size_t entry = 0; entry < sets.size(); ++entry) {
-            PropertyNameList& list = table[*sets[entry]];
-            for (const auto& [owner, name] : names) {
-                if (owner == entry) list.Push(*name);
-            }
-        }
+        Grouped([&](std::uint32_t slot, std::span<const BV::UniString* const> group) {
+            PropertyNameList& list = table[SetName(slot)];
+            for (const BV::UniString* name : group) list.Push(*name);
+        });
         return table;
     }
 };
@@ -196,59 +257,80 @@ struct FindingTable {
 struct ElementScratch {
     FindingTable missingProperties;
     FindingTable missingValues;
-    std::vector<char> foundSets;  // per requirement entry: its set was met
-    std::vector<char> pending;    // per required property of the set being checked
+    std::vector<char> foundSets;        // per requirement entry: its set was met
+    std::vector<char> pending;          // per required property of the set being checked
+    std::vector<std::uint32_t> taken;   // per distinct required name of that set: how many were found
+    std::u16string nameUnits;
+    std::unordered_map<const PropertySetTable*, RequirementIndex> indexes;
     ListTextBuilder listText;
+
+    RequirementIndex& IndexOf(const PropertySetTable& requirement)
+    {
+        auto found = indexes.find(&requirement);
+        if (found == indexes.end()) found = indexes.emplace(&requirement, MakeRequirementIndex(requirement)).first;
+        return found->second;
+    }
 };
 
-// The requirement entry under the set's trimmed name when the set counts, else null.
-const PropertySetTable::Entry* CountedSet(const Ifc4::IfcPropertySet& set, const PropertySetTable& requirement)
+// The requirement entry under the set's trimmed name when the set counts, else none.
+std::optional<std::uint32_t> CountedSet(const Ifc4::IfcPropertySet& set, const RequirementIndex& index,
+                                        std::u16string& buffer)
 {
     const boost::optional<std::string> rawName = set.Name();
     // Both counted prefixes hold "Pset_"; most sets of a real model are passed over here.
-    if (!rawName || rawName->find("Pset_") == std::string::npos) return nullptr;
+    if (!rawName || rawName->find("Pset_") == std::string::npos) return std::nullopt;
+    std::u16string_view name;
+    BV::UniString trimmed;
     if (IsAscii(*rawName)) {
-        std::string_view name = *rawName;
+        std::string_view narrow = *rawName;
         // The white space that Trim removes from an ASCII text is ASCII itself.
-        while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
-        while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
-        if (!HasCountedPrefix(name)) return nullptr;
-        for (const auto& entry : requirement) {
-            if (EqualsText(name, entry.key)) return &entry;
-        }
-        return nullptr;
+        while (!narrow.empty() && IsBlank(narrow.front())) narrow.remove_prefix(1);
+        while (!narrow.empty() && IsBlank(narrow.back())) narrow.remove_suffix(1);
+        if (!HasCountedPrefix(narrow)) return std::nullopt;
+        name = WideUnits(narrow, buffer);
+    } else {
+        trimmed = BV::UniString(*rawName);
+        trimmed.Trim();
+        if (!trimmed.BeginsWith("SGPset_") && !trimmed.BeginsWith("Pset_")) return std::nullopt;
+        name = trimmed.Units();
     }
-    BV::UniString name(*rawName);
-    name.Trim();
-    if (!name.BeginsWith("SGPset_") && !name.BeginsWith("Pset_")) return nullptr;
-    for (const auto& entry : requirement) {
-        if (entry.key == name) return &entry;
-    }
-    return nullptr;
+    const auto found = index.entryBySet.find(name);
+    if (found == index.entryBySet.end()) return std::nullopt;
+    return found->second;
 }
 
-void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& requirement, ElementScratch& scratch)
+void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& requirement, RequirementIndex& index,
+                      ElementScratch& scratch)
 {
-    const PropertySetTable::Entry* counted = CountedSet(set, requirement);
-    if (counted == nullptr) return;
+    const std::optional<std::uint32_t> counted = CountedSet(set, index, scratch.nameUnits);
+    if (!counted) return;
+    const std::uint32_t entryIndex = *counted;
+    const PropertySetTable::Entry& entry = *(requirement.begin() + entryIndex);
     const aggregate_of<Ifc4::IfcProperty>::ptr properties = set.HasProperties();
-    scratch.foundSets[static_cast<std::size_t>(counted - &*requirement.begin())] = 1;
+    scratch.foundSets[entryIndex] = 1;
 
-    const PropertyNameList& required = counted->value;
+    const PropertyNameList& required = entry.value;
+    const RequiredNames& names = NamesOf(index, entry, entryIndex);
     std::vector<char>& pending = scratch.pending;
     pending.assign(required.GetSize(), 1);
+    scratch.taken.assign(names.positions.size(), 0);
     for (const Ifc4::IfcProperty* property : *properties) {
         try {
             const std::string name = property->Name();
-            std::size_t at = 0;
-            while (at < pending.size() && !(pending[at] && EqualsText(name, required[at]))) ++at;
-            if (at == pending.size()) continue;
+            const auto known = names.idByName.find(WideUnits(name, scratch.nameUnits));
+            if (known == names.idByName.end()) continue;
+            // The first still pending place of the name: places are taken in list order.
+            const std::vector<std::uint32_t>& places = names.positions[known->second];
+            std::uint32_t& taken = scratch.taken[known->second];
+            if (taken == places.size()) continue;
+            const std::uint32_t at = places[taken];
             const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
             const bool missingValue = single != nullptr && IsMissingValue(*single);
+            ++taken;
             pending[at] = 0;
             if (missingValue) {
                 FindingTable& values = scratch.missingValues;
-                values.names.emplace_back(values.Entry(&counted->key), &required[at]);
+                values.names.emplace_back(values.Slot(entryIndex), &required[at]);
             }
         } catch (const std::exception&) {
             // A property that cannot be read is not there.
@@ -257,43 +339,37 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
 
     // A set that already has missing properties keeps its entry.
     FindingTable& missing = scratch.missingProperties;
-    const std::size_t entry = missing.EntryOf(&counted->key);
-    if (entry < missing.sets.size()) return;
-    bool any = false;
+    if (missing.Has(entryIndex)) return;
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!pending[i]) continue;
-        any = true;
-        missing.names.emplace_back(entry, &required[i]);
+        if (pending[i]) missing.names.emplace_back(missing.Slot(entryIndex), &required[i]);
     }
-    if (any) missing.sets.push_back(&counted->key);
 }
 
 void CollectFindingRefs(const Ifc4::IfcObject& element, const PropertySetTable& requirement, ElementScratch& scratch)
 {
-    scratch.missingProperties.Clear();
-    scratch.missingValues.Clear();
+    scratch.missingProperties.Start(requirement);
+    scratch.missingValues.Start(requirement);
     scratch.foundSets.assign(requirement.GetSize(), 0);
+    RequirementIndex& index = scratch.IndexOf(requirement);
     const aggregate_of<Ifc4::IfcRelDefinesByProperties>::ptr relations = element.IsDefinedBy();
     for (const Ifc4::IfcRelDefinesByProperties* relation : *relations) {
         try {
             const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
             // Quantity sets, predefined sets and sets of definitions carry no property list.
             const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
-            if (set != nullptr) CheckPropertySet(*set, requirement, scratch);
+            if (set != nullptr) CheckPropertySet(*set, requirement, index, scratch);
         } catch (const std::exception&) {
             // A definition that cannot be read is passed over like one that does not count.
         }
     }
     // Required sets not met, with their whole lists, after the sets met with properties missing.
     FindingTable& missing = scratch.missingProperties;
-    std::size_t index = 0;
+    std::uint32_t entryIndex = 0;
     for (const auto& entry : requirement) {
-        const bool met = scratch.foundSets[index++] != 0;
-        if (!met && !entry.value.IsEmpty() && missing.EntryOf(&entry.key) == missing.sets.size()) {
-            const std::size_t added = missing.sets.size();
-            missing.sets.push_back(&entry.key);
-            for (const BV::UniString& name : entry.value) missing.names.emplace_back(added, &name);
-        }
+        const std::uint32_t at = entryIndex++;
+        if (scratch.foundSets[at] != 0 || entry.value.IsEmpty() || missing.Has(at)) continue;
+        const std::uint32_t slot = missing.Slot(at);
+        for (const BV::UniString& name : entry.value) missing.names.emplace_back(slot, &name);
     }
 }
 
