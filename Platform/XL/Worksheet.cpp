@@ -56,7 +56,7 @@ ValueKind KindOf(const char* t)
 
 class WorksheetHandler final : public XmlHandler {
 public:
-    WorksheetHandler(const SharedStrings& shared, std::vector<Worksheet::Cell>& cells,
+    WorksheetHandler(const SharedStrings& shared, Worksheet::Cells& cells,
                      std::vector<std::u16string>& own)
         : shared_(shared), cells_(cells), own_(own)
     {
@@ -147,7 +147,7 @@ private:
     void FinishCell()
     {
         inCell_ = false;
-        Worksheet::Cell cell{row_, col_, CELLTYPE_BLANK, Worksheet::TextSource::None, 0};
+        Worksheet::Cell cell{row_, static_cast<std::uint16_t>(col_), CELLTYPE_BLANK, Worksheet::TextSource::None, 0};
         switch (kind_) {
         case ValueKind::SharedString:
             if (hasValue_) {
@@ -201,7 +201,7 @@ private:
     }
 
     const SharedStrings& shared_;
-    std::vector<Worksheet::Cell>& cells_;
+    Worksheet::Cells& cells_;
     std::vector<std::u16string>& own_;
     StringItem inline_;
     std::string value_;
@@ -255,13 +255,12 @@ bool Worksheet::Parse(ZipPackage& package, const std::string& partName, std::str
     if (!handler.Sorted()) {
         // Rare writers emit rows or cells out of order; for a cell given twice the later one counts.
         std::stable_sort(cells_.begin(), cells_.end(), Before);
-        std::vector<Cell> unique;
-        unique.reserve(cells_.size());
-        for (const Cell& cell : cells_) {
-            if (!unique.empty() && !Before(unique.back(), cell)) unique.back() = cell;
-            else unique.push_back(cell);
+        std::size_t kept = 0;
+        for (std::size_t at = 0; at < cells_.size(); ++at) {
+            if (kept > 0 && !Before(cells_[kept - 1], cells_[at])) cells_[kept - 1] = cells_[at];
+            else cells_[kept++] = cells_[at];
         }
-        cells_.swap(unique);
+        cells_.resize(kept);
     }
     if (cells_.empty()) {
         firstRow_ = lastRow_ = 0;
@@ -274,7 +273,8 @@ bool Worksheet::Parse(ZipPackage& package, const std::string& partName, std::str
 
 const Worksheet::Cell* Worksheet::Find(int row, int col) const
 {
-    const Cell probe{row, col, CELLTYPE_EMPTY, TextSource::None, 0};
+    if (col < 0 || col >= MaxCols) return nullptr;
+    const Cell probe{row, static_cast<std::uint16_t>(col), CELLTYPE_EMPTY, TextSource::None, 0};
     const auto it = std::lower_bound(cells_.begin(), cells_.end(), probe, Before);
     return it != cells_.end() && it->row == row && it->col == col ? &*it : nullptr;
 }
@@ -282,7 +282,7 @@ const Worksheet::Cell* Worksheet::Find(int row, int col) const
 CellType Worksheet::cellType(int row, int col) const
 {
     const Cell* cell = Find(row, col);
-    return cell != nullptr ? cell->type : CELLTYPE_EMPTY;
+    return cell != nullptr ? static_cast<CellType>(cell->type) : CELLTYPE_EMPTY;
 }
 
 const char16_t* Worksheet::readStr(int row, int col, Format** format)

@@ -5,6 +5,7 @@
 #include "XL/SharedStrings.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,19 +28,22 @@ public:
 
     // What the worksheet parser records of one cell.
     enum class TextSource : std::uint8_t { None, Shared, Own };
+    // Twelve bytes: a sheet of millions of cells is mostly this record.
     struct Cell {
         std::int32_t row;
-        std::int32_t col;
-        CellType type;
+        std::uint16_t col;
+        std::uint8_t type;  // a CellType
         TextSource source;
         std::uint32_t text;
     };
+    // Blocks rather than one array: no reallocation doubles the memory while a large sheet is read.
+    using Cells = std::deque<Cell>;
 
 private:
     const Cell* Find(int row, int col) const;
 
     const SharedStrings& shared_;
-    std::vector<Cell> cells_;            // sorted by row, then column
+    Cells cells_;                        // sorted by row, then column
     std::vector<std::u16string> own_;    // texts of inline strings and formula results
     int firstRow_ = 0;
     int lastRow_ = 0;
