@@ -1,0 +1,81 @@
+// Memory running out while the workbook is read: the reading fails with the cause and an empty table,
+// and no exception leaves it. This program's operator new fails large requests on demand.
+#include "validation/ReadRequirementTable.hpp"
+
+#include "support/TempFolder.hpp"
+#include "support/ZipFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+// Requests of this many bytes or more fail while a test arms it.
+std::atomic<std::size_t> failingSize{std::numeric_limits<std::size_t>::max()};
+
+void* Allocate(std::size_t size)
+{
+    if (size >= failingSize.load()) throw std::bad_alloc();
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+struct ArmedFailure {
+    explicit ArmedFailure(std::size_t size) { failingSize = size; }
+    ~ArmedFailure() { failingSize = std::numeric_limits<std::size_t>::max(); }
+};
+
+// One requirement row on the third sheet; the shared string table announces three million strings,
+// which the reader makes room for at once.
+void WriteAnnouncingWorkbook(const std::filesystem::path& path)
+{
+    GridmarkTest::WriteZipFile(
+        path,
+        {{"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" r:id=\"rId1\"/><sheet name=\"b\" "
+                             "r:id=\"rId1\"/><sheet name=\"c\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/sheet.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"t/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         {"xl/sharedStrings.xml", "<sst uniqueCount=\"3000000\"><si><t>Pset_WallCommon</t></si></sst>"},
+         {"xl/worksheets/sheet.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"H1\"><v>1</v></c></row><row r=\"2\"><c r=\"H2\" t=\"inlineStr\"><is><t>ARC</t></is></c>"
+          "<c r=\"I2\" t=\"inlineStr\"><is><t>IfcWall</t></is></c><c r=\"K2\" t=\"s\"><v>0</v></c></row>"
+          "</sheetData></worksheet>"}});
+}
+
+TEST(ReadRequirementTableOutOfMemory, FailsWithTheCauseAndAnEmptyTable)
+{
+    GridmarkTest::TempFolder folder;
+    const std::filesystem::path path = folder / "announcing.xlsx";
+    WriteAnnouncingWorkbook(path);
+    Gridmark::RequirementTable table;
+    std::string whyNot;
+    bool read = true;
+    {
+        const ArmedFailure failure(64u << 20);
+        read = Gridmark::ReadRequirementTable(BV::UniString(path.string()), "All", table, &whyNot);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(whyNot, "there is not enough memory to read it");
+    EXPECT_TRUE(table.IsEmpty());
+
+    // With the memory back the same workbook is read.
+    whyNot.clear();
+    EXPECT_TRUE(Gridmark::ReadRequirementTable(BV::UniString(path.string()), "All", table, &whyNot)) << whyNot;
+    EXPECT_EQ(table.GetSize(), 1u);
+}
+
+}  // namespace
