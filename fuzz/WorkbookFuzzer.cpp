@@ -83,28 +83,55 @@ bool WriteZip(const std::string& path, std::size_t first, std::string_view input
     return zip_close(archive) == 0;
 }
 
-// Reads what the add-on reads: every text of the third sheet, row by row.
-void ReadWorkbook(const std::string& path)
+// What one load gave: whether it loaded, and the texts of the third sheet's cells in a window.
+struct Outcome {
+    bool loaded = false;
+    std::string reason;
+    std::u16string cells;
+};
+
+// Reads what the add-on reads: every text of the third sheet, row by row; then asks for the other sheets,
+// which are read only now.
+Outcome ReadWorkbook(const std::string& path, std::uint64_t budget)
 {
+    XL::SetWorkbookSizeBudget(budget);
+    Outcome outcome;
     XL::Book* book = xlCreateXMLBookW();
     const std::u16string widePath(path.begin(), path.end());
-    if (book->load(widePath.c_str())) {
-        if (XL::Sheet* sheet = book->getSheet(2)) {
-            // A cell reference can name row 1,048,576; a bounded window keeps each input quick.
-            const int last = std::min(sheet->lastRow(), sheet->firstRow() + 2000);
-            for (int row = sheet->firstRow(); row < last; ++row) {
-                for (int col = 0; col < 16; ++col) {
-                    if (sheet->cellType(row, col) == XL::CELLTYPE_STRING && sheet->readStr(row, col) == nullptr) {
-                        __builtin_trap();  // a string cell must have its text
-                    }
-                }
+    outcome.loaded = book->load(widePath.c_str());
+    outcome.reason = book->errorMessage() != nullptr ? book->errorMessage() : "";
+    if (outcome.loaded) {
+        if (outcome.reason != "ok") __builtin_trap();  // a load that succeeds says so
+        XL::Sheet* sheet = book->getSheet(2);
+        if (sheet == nullptr) __builtin_trap();  // load vouches for the third sheet
+        // A cell reference can name row 1,048,576; a bounded window keeps each input quick.
+        const int last = std::min(sheet->lastRow(), sheet->firstRow() + 2000);
+        for (int row = sheet->firstRow(); row < last; ++row) {
+            for (int col = 0; col < 16; ++col) {
+                const XL::CellType type = sheet->cellType(row, col);
+                const char16_t* text = sheet->readStr(row, col);
+                if ((type == XL::CELLTYPE_STRING) != (text != nullptr)) __builtin_trap();  // text iff string
+                outcome.cells += static_cast<char16_t>(u'0' + type);
+                if (text != nullptr) outcome.cells += text;
+                outcome.cells += u'|';
             }
         }
-    } else if (book->errorMessage() == nullptr || *book->errorMessage() == '\0') {
+        // A loaded workbook has at least three sheets, so the first two exist.
+        for (int index = 0; index < 2; ++index) {
+            if (book->getSheet(index) == nullptr &&
+                (book->errorMessage() == nullptr || std::string(book->errorMessage()) == "ok")) {
+                __builtin_trap();  // a sheet that cannot be read says why
+            }
+        }
+        if (book->getSheet(2) != sheet) __builtin_trap();  // the sheet read at load stays
+    } else if (outcome.reason.empty() || outcome.reason == "ok") {
         __builtin_trap();  // a failed load always says why
     }
     book->release();
+    return outcome;
 }
+
+constexpr std::uint64_t GenerousBudget = 64u << 20;
 
 }  // namespace
 
@@ -114,17 +141,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// Byte 0: bit 0 picks a zip of parts (else the bytes are the file), the rest which part the pieces start
+// at. Byte 1: 0 for a generous budget, else the budget in steps of 16 bytes. Then the file or the pieces.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
-    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (size < 2) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::string& path = WorkbookPath();
     if (data[0] & 1) {
         if (!WriteZip(path, (data[0] >> 1) % std::size(Parts), input)) return 0;
     } else {
         WriteRaw(path, input);
     }
-    ReadWorkbook(path);
+    const Outcome generous = ReadWorkbook(path, GenerousBudget);
+    if (data[1] != 0) {
+        // A tighter budget may refuse the workbook, and then says so; what it reads is what the generous
+        // budget read.
+        const Outcome tight = ReadWorkbook(path, 16u * data[1]);
+        if (tight.loaded && (!generous.loaded || tight.cells != generous.cells)) __builtin_trap();
+        if (!tight.loaded && generous.loaded && tight.reason.find("expand to more than") == std::string::npos) {
+            __builtin_trap();
+        }
+    }
     unlink(path.c_str());
     return 0;
 }
