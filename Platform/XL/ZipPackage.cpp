@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace XL {
 
 namespace {
 std::atomic<std::uint64_t> partSizeLimit{256ull * 1024 * 1024};
 std::atomic<std::uint64_t> workbookSizeBudget{512ull * 1024 * 1024};
+
+struct FileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
 
 std::string MiB(std::uint64_t bytes)
 {
@@ -81,6 +86,8 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    // The sink may throw (memory running out while a part is parsed); the part is closed all the same.
+    const std::unique_ptr<zip_file_t, FileClose> open(file);
     if (file == nullptr) {
         error = "cannot read part " + partName + ": " + zip_strerror(archive_);
         return false;
@@ -115,7 +122,6 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
             break;
         }
     }
-    zip_fclose(file);
     return ok;
 }
 

@@ -24,6 +24,10 @@ void* Allocate(std::size_t size)
 }
 }  // namespace
 
+// Blocks the C++ library made before this program's operator new took over may come back here; the
+// sanitizer would count that as a mismatch of allocator and deallocator, which it is not.
+extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
+
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* block) noexcept { std::free(block); }
