@@ -2,7 +2,8 @@
 //
 // Peak memory of reading a workbook whose eight sheets all name one 100 MB worksheet part, as the
 // validation run reads it (the requirement table from the third sheet), each kind of part read in a
-// process of its own. The workbook file itself stays small: its parts are repetitive.
+// process of its own; last, the same with a 100 MB shared string table of empty items beside it. The
+// workbook file itself stays small: its parts are repetitive.
 
 #include "BenchFolder.hpp"
 #include "ChildMeasurement.hpp"
@@ -28,6 +29,7 @@ constexpr double GoalMiB = 700.0;
 struct PartKind {
     const char* name;
     std::string row;  // one row of cells, repeated to fill the part
+    std::string item; // when not empty: the shared string table is 100 MB of this item instead
 };
 
 std::vector<PartKind> Kinds()
@@ -40,9 +42,10 @@ std::vector<PartKind> Kinds()
         inlineText += "<c t=\"inlineStr\"><is><t>IfcWall</t></is></c>";
         shared += "<c t=\"s\"><v>" + std::to_string(i) + "</v></c>";
     }
-    return {{"formatted empty cells", blanks + "</row>"},
-            {"inline strings", inlineText + "</row>"},
-            {"shared strings", shared + "</row>"}};
+    return {{"formatted empty cells", blanks + "</row>", ""},
+            {"inline strings", inlineText + "</row>", ""},
+            {"shared strings", shared + "</row>", ""},
+            {"empty shared strings", shared + "</row>", "<si/>"}};
 }
 
 void WriteWorkbook(const std::filesystem::path& path, const PartKind& kind)
@@ -50,16 +53,21 @@ void WriteWorkbook(const std::filesystem::path& path, const PartKind& kind)
     const std::string types = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     std::string workbook = "<workbook xmlns:r=\"" + types + "\"><sheets>";
     for (int i = 1; i <= Sheets; ++i) workbook += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
-    const GridmarkTest::ZipEntries entries = {
+    const std::string strings = "<si><t>ARC</t></si><si><t>IfcWall</t></si><si><t>STANDARD</t></si>"
+                                "<si><t>Pset_WallCommon</t></si><si><t>FireRating</t></si>";
+    GridmarkTest::ZipEntries entries = {
         {"xl/workbook.xml", workbook + "</sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"" + types + "/worksheet\" Target=\"worksheets/one.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + types + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-        {"xl/sharedStrings.xml", "<sst><si><t>ARC</t></si><si><t>IfcWall</t></si><si><t>STANDARD</t></si>"
-                                 "<si><t>Pset_WallCommon</t></si><si><t>FireRating</t></si></sst>"}};
-    const std::vector<GridmarkTest::RepeatedEntry> repeated = {
+         "<Relationship Id=\"rId2\" Type=\"" + types + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"}};
+    std::vector<GridmarkTest::RepeatedEntry> repeated = {
         {"xl/worksheets/one.xml", "<worksheet><sheetData>", kind.row, PartBytes / kind.row.size(),
          "</sheetData></worksheet>"}};
+    if (kind.item.empty()) {
+        entries.emplace_back("xl/sharedStrings.xml", "<sst>" + strings + "</sst>");
+    } else {
+        repeated.push_back({"xl/sharedStrings.xml", "<sst>" + strings, kind.item, PartBytes / kind.item.size(), "</sst>"});
+    }
     GridmarkTest::WriteZipFile(path, entries, repeated);
 }
 

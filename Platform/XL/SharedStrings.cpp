@@ -3,7 +3,6 @@
 #include "XL/StringItem.hpp"
 #include "XL/XmlReader.hpp"
 
-#include <cstdlib>
 
 namespace XL {
 
@@ -13,18 +12,12 @@ class SharedStringsHandler final : public XmlHandler {
 public:
     explicit SharedStringsHandler(SharedStrings& strings) : strings_(strings) {}
 
-    void StartElement(std::string_view name, const char** attributes) override
+    void StartElement(std::string_view name, const char** /*attributes*/) override
     {
         if (inItem_) {
             item_.StartElement(name);
         } else if (name == "si") {
             inItem_ = true;
-        } else if (name == "sst") {
-            // A hint only; a wrong count must not make us reserve absurd amounts.
-            if (const char* count = FindAttribute(attributes, "uniqueCount")) {
-                const unsigned long n = std::strtoul(count, nullptr, 10);
-                if (n < 4'000'000) strings_.reserve(n);
-            }
         }
     }
 
@@ -32,7 +25,7 @@ public:
     {
         if (!inItem_) return;
         if (name == "si") {
-            strings_.push_back(item_.Take());
+            strings_.Add(item_.Take());
             inItem_ = false;
         } else {
             item_.EndElement(name);

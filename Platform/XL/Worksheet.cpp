@@ -57,7 +57,7 @@ ValueKind KindOf(const char* t)
 class WorksheetHandler final : public XmlHandler {
 public:
     WorksheetHandler(const SharedStrings& shared, Worksheet::Cells& cells,
-                     std::vector<std::u16string>& own)
+                     TextPool& own)
         : shared_(shared), cells_(cells), own_(own)
     {
     }
@@ -172,15 +172,13 @@ private:
             // A text formula result; without a cached value the text is empty.
             cell.type = CELLTYPE_STRING;
             cell.source = Worksheet::TextSource::Own;
-            cell.text = static_cast<std::uint32_t>(own_.size());
-            own_.push_back(DecodeEscapes(BV::Utf::FromUtf8(value_)));
+            cell.text = static_cast<std::uint32_t>(own_.Add(DecodeEscapes(BV::Utf::FromUtf8(value_))));
             break;
         case ValueKind::InlineString:
             if (hasInline_) {
                 cell.type = CELLTYPE_STRING;
                 cell.source = Worksheet::TextSource::Own;
-                cell.text = static_cast<std::uint32_t>(own_.size());
-                own_.push_back(inline_.Take());
+                cell.text = static_cast<std::uint32_t>(own_.Add(inline_.Take()));
             }
             break;
         case ValueKind::Boolean:
@@ -202,7 +200,7 @@ private:
 
     const SharedStrings& shared_;
     Worksheet::Cells& cells_;
-    std::vector<std::u16string>& own_;
+    TextPool& own_;
     StringItem inline_;
     std::string value_;
     ValueKind kind_ = ValueKind::Number;
@@ -290,7 +288,7 @@ const char16_t* Worksheet::readStr(int row, int col, Format** format)
     if (format != nullptr) *format = nullptr;
     const Cell* cell = Find(row, col);
     if (cell == nullptr || cell->type != CELLTYPE_STRING) return nullptr;
-    return cell->source == TextSource::Shared ? shared_[cell->text].c_str() : own_[cell->text].c_str();
+    return cell->source == TextSource::Shared ? shared_[cell->text] : own_[cell->text];
 }
 
 }  // namespace XL

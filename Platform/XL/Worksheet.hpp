@@ -44,7 +44,7 @@ private:
 
     const SharedStrings& shared_;
     Cells cells_;                        // sorted by row, then column
-    std::vector<std::u16string> own_;    // texts of inline strings and formula results
+    TextPool own_;                       // texts of inline strings and formula results
     int firstRow_ = 0;
     int lastRow_ = 0;
 };

@@ -42,8 +42,8 @@ struct ArmedFailure {
     ~ArmedFailure() { failingSize = std::numeric_limits<std::size_t>::max(); }
 };
 
-// One requirement row on the third sheet; the shared string table announces three million strings,
-// which the reader makes room for at once.
+// One requirement row on the third sheet whose set name is a shared string of 12 million characters,
+// which takes one block of memory far larger than anything else the reading needs.
 void WriteAnnouncingWorkbook(const std::filesystem::path& path)
 {
     GridmarkTest::WriteZipFile(
@@ -53,7 +53,7 @@ void WriteAnnouncingWorkbook(const std::filesystem::path& path)
          {"xl/_rels/workbook.xml.rels",
           "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/sheet.xml\"/>"
           "<Relationship Id=\"rId2\" Type=\"t/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-         {"xl/sharedStrings.xml", "<sst uniqueCount=\"3000000\"><si><t>Pset_WallCommon</t></si></sst>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>" + std::string(12u << 20, 'x') + "</t></si></sst>"},
          {"xl/worksheets/sheet.xml",
           "<worksheet><sheetData><row r=\"1\"><c r=\"H1\"><v>1</v></c></row><row r=\"2\"><c r=\"H2\" t=\"inlineStr\"><is><t>ARC</t></is></c>"
           "<c r=\"I2\" t=\"inlineStr\"><is><t>IfcWall</t></is></c><c r=\"K2\" t=\"s\"><v>0</v></c></row>"
@@ -69,7 +69,7 @@ TEST(ReadRequirementTableOutOfMemory, FailsWithTheCauseAndAnEmptyTable)
     std::string whyNot;
     bool read = true;
     {
-        const ArmedFailure failure(64u << 20);
+        const ArmedFailure failure(16u << 20);
         read = Gridmark::ReadRequirementTable(BV::UniString(path.string()), "All", table, &whyNot);
     }
     EXPECT_FALSE(read);
