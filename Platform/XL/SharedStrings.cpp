@@ -3,7 +3,6 @@
 #include "XL/StringItem.hpp"
 #include "XL/XmlReader.hpp"
 
-
 namespace XL {
 
 namespace {

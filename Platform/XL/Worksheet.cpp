@@ -40,6 +40,17 @@ bool ParseIndex(const std::string& text, std::uint64_t& index)
     return true;
 }
 
+// A text from the file as a reason shows it: in quotes, cut short at a character's start when long, so a
+// damaged part cannot flood the report.
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t Shown = 40;
+    if (text.size() <= Shown) return "\"" + std::string(text) + "\"";
+    std::size_t cut = Shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
 // The cell kinds of the t attribute that matter for the cell's type.
 enum class ValueKind { Number, SharedString, FormulaString, InlineString, Boolean, Error };
 
@@ -75,7 +86,7 @@ public:
             if (r == nullptr) {
                 ++row_;
             } else if (!ParseRowNumber(r, row_)) {
-                Fail(std::string("bad row number \"") + r + "\"");
+                Fail("a row's number " + Quoted(r) + " names no row of a worksheet");
                 return;
             }
             col_ = -1;
@@ -113,7 +124,7 @@ private:
         const char* r = FindAttribute(attributes, "r");
         if (r != nullptr) {
             if (!ParseCellReference(r, row_, col_)) {
-                Fail(std::string("a cell's reference \"") + r + "\" names no cell of a worksheet");
+                Fail("a cell's reference " + Quoted(r) + " names no cell of a worksheet");
                 return;
             }
         } else {
@@ -154,8 +165,8 @@ private:
                 // A text that names no shared string would lose the cell's row without a word.
                 std::uint64_t index = 0;
                 if (!ParseIndex(value_, index)) {
-                    Fail("cell " + CellReference(row_, col_) + " gives \"" + value_ +
-                         "\" as its shared string number, which is not a number");
+                    Fail("cell " + CellReference(row_, col_) + " gives " + Quoted(value_) +
+                         " as its shared string number, which is not a number");
                     return;
                 }
                 if (index >= shared_.size()) {

@@ -262,7 +262,7 @@ TEST(XlsxReader, RefusesFilesThatAreNotUsableWorkbooks)
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;  // null: no file at all
-        const char* message;                                      // part of errorMessage()
+        std::string message;                                      // part of errorMessage()
     };
     const std::vector<Case> cases = {
         {"missing file", nullptr, "cannot open"},
@@ -311,6 +311,17 @@ TEST(XlsxReader, RefusesFilesThatAreNotUsableWorkbooks)
                               "<si><t>a</t></si>");
          },
          "cell H3 gives \"-0\" as its shared string number"},
+        {"long shared string index shown cut short",
+         [](const auto& p) {
+             WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"I1\" t=\"s\"><v>" +
+                                                              std::string(39, '9') + "Ã©" + std::string(500, '9') +
+                                                              "</v></c></row></sheetData>"},
+                              "<si><t>a</t></si>");
+         },
+         "cell I1 gives \"" + std::string(39, '9') + "...\" as its shared string number, which is not a number"},
+        {"bad row number",
+         [](const auto& p) { WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"0\"/></sheetData>"}); },
+         "a row's number \"0\" names no row of a worksheet"},
         {"shared string index empty",
          [](const auto& p) {
              WriteRawWorkbook(p, {EmptySheet, EmptySheet, "<sheetData><row r=\"1\"><c r=\"I1\" t=\"s\"><v/></c></row></sheetData>"},
