@@ -1,5 +1,7 @@
 #include "model/HostModel.hpp"
 
+#include "StepStructure/StepStructure.hpp"
+
 #include <ifcparse/IfcFile.h>
 #include <ifcparse/IfcLogger.h>
 
@@ -209,6 +211,9 @@ std::string DanglingReferences(const std::string& log)
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
+    // IfcOpenShell's parser recurses once per level of nesting; a file too deep for it never reaches it.
+    const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
+    if (scan.verdict == StepStructure::Scan::Verdict::TooDeep) throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
     try {
@@ -229,6 +234,9 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
             throw ModelReadError("its IFC schema is not one IfcOpenShell knows");
         default: throw ModelReadError("IfcOpenShell cannot open it");
     }
+    // The parser takes a file that stops part-way as a whole one with fewer instances.
+    if (scan.verdict == StepStructure::Scan::Verdict::DataNotClosed || scan.verdict == StepStructure::Scan::Verdict::NoEnd)
+        throw ModelReadError(StepStructure::Describe(scan));
     if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
     return file;
 }

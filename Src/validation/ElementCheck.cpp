@@ -7,6 +7,7 @@
 #include <ifcparse/IfcFile.h>
 
 #include <exception>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,8 +91,10 @@ ElementRequirement Resolve(const Ifc4::IfcObject& element, ClassInfo& info, cons
             LookUp(info, literal == "NOTDEFINED" ? NeedNotSpecify() : BV::UniString(literal), table);
         info.byLiteral.emplace(literal, sets);
         return Required(sets);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
-        // Whatever stops the key from being read skips the element.
+        // Whatever else stops the key from being read skips the element.
         return {};
     }
 }
@@ -238,20 +241,16 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
     std::vector<char>& pending = scratch.pending;
     pending.assign(required.GetSize(), 1);
     for (const Ifc4::IfcProperty* property : *properties) {
-        try {
-            const std::string name = property->Name();
-            std::size_t at = 0;
-            while (at < pending.size() && !(pending[at] && EqualsText(name, required[at]))) ++at;
-            if (at == pending.size()) continue;
-            const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
-            const bool missingValue = single != nullptr && IsMissingValue(*single);
-            pending[at] = 0;
-            if (missingValue) {
-                FindingTable& values = scratch.missingValues;
-                values.names.emplace_back(values.Entry(&counted->key), &required[at]);
-            }
-        } catch (const std::exception&) {
-            // A property that cannot be read is not there.
+        const std::string name = property->Name();
+        std::size_t at = 0;
+        while (at < pending.size() && !(pending[at] && EqualsText(name, required[at]))) ++at;
+        if (at == pending.size()) continue;
+        const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
+        const bool missingValue = single != nullptr && IsMissingValue(*single);
+        pending[at] = 0;
+        if (missingValue) {
+            FindingTable& values = scratch.missingValues;
+            values.names.emplace_back(values.Entry(&counted->key), &required[at]);
         }
     }
 
@@ -275,14 +274,10 @@ void CollectFindingRefs(const Ifc4::IfcObject& element, const PropertySetTable& 
     scratch.foundSets.assign(requirement.GetSize(), 0);
     const aggregate_of<Ifc4::IfcRelDefinesByProperties>::ptr relations = element.IsDefinedBy();
     for (const Ifc4::IfcRelDefinesByProperties* relation : *relations) {
-        try {
-            const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
-            // Quantity sets, predefined sets and sets of definitions carry no property list.
-            const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
-            if (set != nullptr) CheckPropertySet(*set, requirement, scratch);
-        } catch (const std::exception&) {
-            // A definition that cannot be read is passed over like one that does not count.
-        }
+        const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
+        // Quantity sets, predefined sets and sets of definitions carry no property list.
+        const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
+        if (set != nullptr) CheckPropertySet(*set, requirement, scratch);
     }
     // Required sets not met, with their whole lists, after the sets met with properties missing.
     FindingTable& missing = scratch.missingProperties;
@@ -317,6 +312,21 @@ void CheckElementWith(const Ifc4::IfcObject& element, ClassInfo& info, const Req
                     info.narrowName, propertiesText, valuesText);
 }
 
+// "#15 IfcWall 1Oq3bH7Nz0XvK6m9cTeW02", without the GlobalId when that cannot be read either.
+std::string DescribeElement(const Ifc4::IfcObject& element, const ClassInfo& info)
+{
+    std::string text = "#" + std::to_string(element.id()) + " " + info.narrowName;
+    try {
+        const AttributeValue globalId = element.data().get_attribute_value(0);
+        if (!globalId.isNull()) text += " " + std::string(globalId);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // The element is named by its number and class alone.
+    }
+    return text;
+}
+
 template <typename List>
 void CheckList(const List& list, std::unordered_map<const IfcParse::declaration*, ClassInfo>& classes,
                const RequirementTable& table, bool useNoPredefinedTypeClasses, ElementScratch& scratch,
@@ -331,8 +341,12 @@ void CheckList(const List& list, std::unordered_map<const IfcParse::declaration*
         }
         try {
             CheckElementWith(*element, known->second, table, useNoPredefinedTypeClasses, scratch, result);
-        } catch (const std::exception&) {
-            // A damaged instance gives no row and leaves the others to be checked.
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ElementCheckError(DescribeElement(*element, known->second), error.what());
+        } catch (...) {
+            throw ElementCheckError(DescribeElement(*element, known->second), "an error of an unknown kind");
         }
     }
 }

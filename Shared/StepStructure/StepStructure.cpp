@@ -1,0 +1,183 @@
+#include "StepStructure/StepStructure.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace StepStructure {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 1 << 16;
+// Longer than every section keyword; a longer first word is no keyword anyway.
+constexpr std::size_t KeywordCapacity = 24;
+
+bool IsKeywordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+class Scanner {
+public:
+    explicit Scanner(std::size_t deepest) : deepest_(deepest) {}
+
+    // False once the verdict is known before the end (too deep).
+    bool Feed(const char* data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '\n') ++line_;
+            switch (state_) {
+                case State::Text:
+                    if (!Text(c)) return false;
+                    break;
+                case State::String:
+                    if (c == '\'') state_ = State::StringQuote;
+                    break;
+                case State::StringQuote:
+                    // Two quotes stand for one inside the string.
+                    if (c == '\'') {
+                        state_ = State::String;
+                    } else {
+                        state_ = State::Text;
+                        if (!Text(c)) return false;
+                    }
+                    break;
+                case State::Slash:
+                    if (c == '*') {
+                        state_ = State::Comment;
+                    } else {
+                        state_ = State::Text;
+                        if (!Text(c)) return false;
+                    }
+                    break;
+                case State::Comment:
+                    if (c == '*') state_ = State::CommentStar;
+                    break;
+                case State::CommentStar:
+                    if (c == '/') state_ = State::Text;
+                    else if (c != '*') state_ = State::Comment;
+                    break;
+            }
+        }
+        return true;
+    }
+
+    Scan Finish() const
+    {
+        Scan scan;
+        scan.line = line_;
+        if (tooDeep_) scan.verdict = Scan::Verdict::TooDeep;
+        else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
+        else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
+        else scan.verdict = Scan::Verdict::Whole;
+        return scan;
+    }
+
+private:
+    enum class State { Text, String, StringQuote, Slash, Comment, CommentStar };
+
+    bool Text(char c)
+    {
+        if (c == '\'') {
+            state_ = State::String;
+            keywordDone_ = true;
+        } else if (c == '/') {
+            state_ = State::Slash;
+        } else if (c == '(') {
+            keywordDone_ = true;
+            if (++depth_ > deepest_) {
+                tooDeep_ = true;
+                return false;
+            }
+        } else if (c == ')') {
+            keywordDone_ = true;
+            if (depth_ > 0) --depth_;
+        } else if (c == ';') {
+            if (depth_ == 0) EndStatement();
+            keyword_.clear();
+            keywordDone_ = false;
+        } else if (IsKeywordChar(c)) {
+            if (!keywordDone_) {
+                if (keyword_.size() < KeywordCapacity) keyword_ += c;
+                else keywordDone_ = true;
+            }
+        } else if (!keyword_.empty()) {
+            keywordDone_ = true;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            keywordDone_ = true;
+        }
+        return true;
+    }
+
+    void EndStatement()
+    {
+        // A first word cut at the capacity is longer than every keyword and equals none.
+        const std::string_view word = keyword_;
+        if (word == "DATA") {
+            inData_ = true;
+        } else if (word == "ENDSEC") {
+            inData_ = false;
+        } else if (word == "END-ISO-10303-21") {
+            endSeen_ = true;
+            if (inData_) dataOpenAtEnd_ = true;
+        }
+    }
+
+    std::size_t deepest_;
+    State state_ = State::Text;
+    std::size_t depth_ = 0;
+    std::size_t line_ = 1;
+    std::string keyword_;
+    bool keywordDone_ = false;
+    bool inData_ = false;
+    bool dataOpenAtEnd_ = false;
+    bool endSeen_ = false;
+    bool tooDeep_ = false;
+};
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+Scan ScanFile(const std::string& path, std::size_t deepest)
+{
+    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return Scan{};
+    Scanner scanner(deepest);
+    const std::unique_ptr<char[]> buffer(new char[ChunkSize]);
+    for (;;) {
+        const std::size_t read = std::fread(buffer.get(), 1, ChunkSize, file.get());
+        if (read > 0 && !scanner.Feed(buffer.get(), read)) break;
+        if (read < ChunkSize) {
+            if (std::ferror(file.get())) return Scan{};
+            break;
+        }
+    }
+    return scanner.Finish();
+}
+
+Scan ScanText(const std::string& text, std::size_t deepest)
+{
+    Scanner scanner(deepest);
+    scanner.Feed(text.data(), text.size());
+    return scanner.Finish();
+}
+
+std::string Describe(const Scan& scan, std::size_t deepest)
+{
+    switch (scan.verdict) {
+        case Scan::Verdict::Whole: return "it is whole";
+        case Scan::Verdict::Unopened: return "the file cannot be opened for reading";
+        case Scan::Verdict::TooDeep:
+            return "it is nested deeper than " + std::to_string(deepest) + " levels of parentheses (line " +
+                   std::to_string(scan.line) + ")";
+        case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
+        case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
+    }
+    return std::string();
+}
+
+}  // namespace StepStructure

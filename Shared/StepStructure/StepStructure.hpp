@@ -1,0 +1,36 @@
+#pragma once
+// One linear pass over a STEP physical file (an IFC file) before a parser sees it. IfcOpenShell parses
+// nested lists by recursion, so a file nested many thousands of levels deep overflows its stack; and it
+// takes a file that stops part-way as if it were whole. The pass skips quoted strings and comments, so
+// neither parentheses nor keywords inside them count.
+
+#include <cstddef>
+#include <string>
+
+namespace StepStructure {
+
+// Deeper than any IFC entity needs: a list of points in a list of curves in a typed value is a handful.
+inline constexpr std::size_t DeepestNesting = 64;
+
+struct Scan {
+    enum class Verdict {
+        Whole,          // nesting within the limit, DATA sections closed, END-ISO-10303-21; present
+        Unopened,       // the file cannot be read
+        TooDeep,        // parentheses nested deeper than the limit
+        DataNotClosed,  // a DATA section has no ENDSEC
+        NoEnd           // no END-ISO-10303-21; after the last section
+    };
+    Verdict verdict = Verdict::Unopened;
+    std::size_t line = 0;  // TooDeep: the line where the limit was passed
+};
+
+// Reads path once from start to end (stopping early only when too deep).
+Scan ScanFile(const std::string& path, std::size_t deepest = DeepestNesting);
+
+// The same for a text in memory.
+Scan ScanText(const std::string& text, std::size_t deepest = DeepestNesting);
+
+// A short reason in words, for a report line: "it is nested deeper than 64 levels of parentheses (line 3)".
+std::string Describe(const Scan& scan, std::size_t deepest = DeepestNesting);
+
+}  // namespace StepStructure
