@@ -1,0 +1,80 @@
+// The pass over a STEP file's text before the parser: what counts as nesting and as a section's end, and
+// what is only inside a text or a comment.
+#include "StepStructure/StepStructure.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using StepStructure::Scan;
+
+std::string Whole(const std::string& data)
+{
+    return "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" + data + "\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+std::string Deep(std::size_t levels) { return std::string(levels, '(') + std::string(levels, ')'); }
+
+struct ScanCase {
+    const char* label;
+    std::string text;
+    Scan::Verdict verdict;
+};
+
+class StepText : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(StepText, GetsItsVerdict)
+{
+    EXPECT_EQ(StepStructure::ScanText(GetParam().text).verdict, GetParam().verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepText,
+    ::testing::Values(
+        ScanCase{"Whole", Whole("#1=IFCWALL('a',$);"), Scan::Verdict::Whole},
+        ScanCase{"SixtyFourLevels", Whole("#1=X" + Deep(64) + ";"), Scan::Verdict::Whole},
+        ScanCase{"SixtyFiveLevels", Whole("#1=X" + Deep(65) + ";"), Scan::Verdict::TooDeep},
+        // Levels that close again do not add up.
+        ScanCase{"ListsThatCloseDoNotAddUp", Whole("#1=X" + Deep(60) + Deep(60) + ";#2=Y((" + Deep(60) + "));"),
+                 Scan::Verdict::Whole},
+        ScanCase{"UnclosedListsAddUpAcrossInstances", Whole("#1=X" + std::string(40, '(') + ";#2=Y" + Deep(30) + ";"),
+                 Scan::Verdict::TooDeep},
+        ScanCase{"ParenthesesInAText", Whole("#1=X('" + std::string(1000, '(') + "');"), Scan::Verdict::Whole},
+        // A doubled quote stays inside the text; the parentheses after the text count.
+        ScanCase{"DoubledQuoteThenDeep", Whole("#1=X('it''s (((');#2=Y" + Deep(65) + ";"), Scan::Verdict::TooDeep},
+        ScanCase{"DoubledQuoteHidesNothing", Whole("#1=X('it''s " + std::string(100, '(') + "');"), Scan::Verdict::Whole},
+        // A quote in a comment opens no text, so what follows still counts.
+        ScanCase{"QuoteInACommentThenDeep", Whole("/* it's */#1=X" + Deep(65) + ";"), Scan::Verdict::TooDeep},
+        ScanCase{"ParenthesesInAComment", Whole("/* " + std::string(1000, '(') + " */#1=X(1);"), Scan::Verdict::Whole},
+        ScanCase{"CommentMarkInAText", Whole("#1=X('/*');#2=Y" + Deep(65) + ";"), Scan::Verdict::TooDeep},
+        ScanCase{"StarsBeforeTheCommentEnds", Whole("/* ** ((( **/#1=X(1);"), Scan::Verdict::Whole},
+        ScanCase{"NoEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nENDSEC;\n", Scan::Verdict::NoEnd},
+        ScanCase{"NoDataEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\n", Scan::Verdict::DataNotClosed},
+        ScanCase{"EndInsideTheData", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nEND-ISO-10303-21;\n",
+                 Scan::Verdict::DataNotClosed},
+        ScanCase{"CutInsideAText", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X('abc);\nENDSEC;\nEND-ISO-10303-21;\n",
+                 Scan::Verdict::DataNotClosed},
+        ScanCase{"CutInsideAComment", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n/* ENDSEC;\nEND-ISO-10303-21;\n",
+                 Scan::Verdict::DataNotClosed},
+        ScanCase{"KeywordsWithBlanksAndLineBreaks", "ISO-10303-21;\nHEADER;\nENDSEC ;\nDATA\n;\n#1=X(1);\n  ENDSEC\n;\nEND-ISO-10303-21 ;",
+                 Scan::Verdict::Whole},
+        ScanCase{"LongerWordIsNoKeyword", "ISO-10303-21;\nDATA;\n#1=X(1);\nENDSECTION;\nEND-ISO-10303-21;\n",
+                 Scan::Verdict::DataNotClosed}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(StepTextDepth, NamesTheLineWhereTheLimitIsPassed)
+{
+    const Scan scan = StepStructure::ScanText(Whole("#1=X(1);\n#2=Y(\n" + std::string(70, '(') + ");"));
+    ASSERT_EQ(scan.verdict, Scan::Verdict::TooDeep);
+    EXPECT_EQ(scan.line, 8u);
+    EXPECT_EQ(StepStructure::Describe(scan), "it is nested deeper than 64 levels of parentheses (line 8)");
+}
+
+TEST(StepFile, AFileThatCannotBeOpenedIsSaidSo)
+{
+    EXPECT_EQ(StepStructure::ScanFile("/nonexistent/model.ifc").verdict, Scan::Verdict::Unopened);
+}
+
+}  // namespace
