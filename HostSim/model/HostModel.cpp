@@ -211,9 +211,11 @@ std::string DanglingReferences(const std::string& log)
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
-    // IfcOpenShell's parser recurses once per level of nesting; a file too deep for it never reaches it.
+    // IfcOpenShell's parser recurses once per level of nesting and fails on a "#" without a number; such a
+    // file never reaches it.
     const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
-    if (scan.verdict == StepStructure::Scan::Verdict::TooDeep) throw ModelReadError(StepStructure::Describe(scan));
+    if (scan.verdict == StepStructure::Scan::Verdict::TooDeep || scan.verdict == StepStructure::Scan::Verdict::UnnamedInstance)
+        throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
     try {

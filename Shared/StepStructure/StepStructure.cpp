@@ -68,6 +68,7 @@ public:
         Scan scan;
         scan.line = line_;
         if (tooDeep_) scan.verdict = Scan::Verdict::TooDeep;
+        else if (unnamed_) scan.verdict = Scan::Verdict::UnnamedInstance;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -79,6 +80,15 @@ private:
 
     bool Text(char c)
     {
+        // Outside texts a "#" names an instance, or refers to one, by the number right behind it.
+        if (afterHash_) {
+            afterHash_ = false;
+            if (c < '0' || c > '9') {
+                unnamed_ = true;
+                return false;
+            }
+        }
+        if (c == '#') afterHash_ = true;
         if (c == '\'') {
             state_ = State::String;
             keywordDone_ = true;
@@ -134,6 +144,8 @@ private:
     bool dataOpenAtEnd_ = false;
     bool endSeen_ = false;
     bool tooDeep_ = false;
+    bool afterHash_ = false;
+    bool unnamed_ = false;
 };
 
 struct FileClose {
@@ -174,6 +186,8 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::TooDeep:
             return "it is nested deeper than " + std::to_string(deepest) + " levels of parentheses (line " +
                    std::to_string(scan.line) + ")";
+        case Scan::Verdict::UnnamedInstance:
+            return "a \"#\" in it is not followed by an instance number (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
         case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
     }

@@ -187,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                            return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST3D(" + Nested(64, "0.") + ",$);");
                        },
                        "it is nested deeper than 64 levels of parentheses (line 22)"},
+        // The IFC library's parser fails on this with a crash.
+        UnreadableCase{"InstanceWithoutNumber", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#=IFCBEAM("); },
+                       "a \"#\" in it is not followed by an instance number (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",

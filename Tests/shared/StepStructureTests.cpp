@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ParenthesesInAComment", Whole("/* " + std::string(1000, '(') + " */#1=X(1);"), Scan::Verdict::Whole},
         ScanCase{"CommentMarkInAText", Whole("#1=X('/*');#2=Y" + Deep(65) + ";"), Scan::Verdict::TooDeep},
         ScanCase{"StarsBeforeTheCommentEnds", Whole("/* ** ((( **/#1=X(1);"), Scan::Verdict::Whole},
+        // IfcOpenShell's parser crashes on a "#" without a number; one inside a text or comment is plain text.
+        ScanCase{"InstanceWithoutNumber", Whole("#=IFCWALL();"), Scan::Verdict::UnnamedInstance},
+        ScanCase{"ReferenceWithoutNumber", Whole("#1=X((#2,#));"), Scan::Verdict::UnnamedInstance},
+        ScanCase{"HashInATextOrComment", Whole("#1=X('#', '# 2');/* # */"), Scan::Verdict::Whole},
         ScanCase{"NoEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nENDSEC;\n", Scan::Verdict::NoEnd},
         ScanCase{"NoDataEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\n", Scan::Verdict::DataNotClosed},
         ScanCase{"EndInsideTheData", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nEND-ISO-10303-21;\n",
