@@ -211,10 +211,11 @@ std::string DanglingReferences(const std::string& log)
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
-    // IfcOpenShell's parser recurses once per level of nesting and fails on a "#" without a number; such a
-    // file never reaches it.
+    // IfcOpenShell's parser recurses once per level of nesting and crashes on a "#" without a number or an
+    // instance without attributes; such a file never reaches it.
     const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
-    if (scan.verdict == StepStructure::Scan::Verdict::TooDeep || scan.verdict == StepStructure::Scan::Verdict::UnnamedInstance)
+    if (scan.verdict == StepStructure::Scan::Verdict::TooDeep || scan.verdict == StepStructure::Scan::Verdict::UnnamedInstance ||
+        scan.verdict == StepStructure::Scan::Verdict::BareInstance)
         throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;

@@ -69,6 +69,7 @@ public:
         scan.line = line_;
         if (tooDeep_) scan.verdict = Scan::Verdict::TooDeep;
         else if (unnamed_) scan.verdict = Scan::Verdict::UnnamedInstance;
+        else if (bare_) scan.verdict = Scan::Verdict::BareInstance;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -88,7 +89,10 @@ private:
                 return false;
             }
         }
-        if (c == '#') afterHash_ = true;
+        if (c == '#') {
+            afterHash_ = true;
+            if (keyword_.empty() && !keywordDone_) instanceStatement_ = true;
+        }
         if (c == '\'') {
             state_ = State::String;
             keywordDone_ = true;
@@ -96,6 +100,7 @@ private:
             state_ = State::Slash;
         } else if (c == '(') {
             keywordDone_ = true;
+            listSeen_ = true;
             if (++depth_ > deepest_) {
                 tooDeep_ = true;
                 return false;
@@ -104,9 +109,15 @@ private:
             keywordDone_ = true;
             if (depth_ > 0) --depth_;
         } else if (c == ';') {
+            if (depth_ == 0 && instanceStatement_ && !listSeen_) {
+                bare_ = true;
+                return false;
+            }
             if (depth_ == 0) EndStatement();
             keyword_.clear();
             keywordDone_ = false;
+            instanceStatement_ = false;
+            listSeen_ = false;
         } else if (IsKeywordChar(c)) {
             if (!keywordDone_) {
                 if (keyword_.size() < KeywordCapacity) keyword_ += c;
@@ -146,6 +157,9 @@ private:
     bool tooDeep_ = false;
     bool afterHash_ = false;
     bool unnamed_ = false;
+    bool instanceStatement_ = false;  // the statement began with "#"
+    bool listSeen_ = false;           // the statement has opened a list
+    bool bare_ = false;
 };
 
 struct FileClose {
@@ -188,6 +202,8 @@ std::string Describe(const Scan& scan, std::size_t deepest)
                    std::to_string(scan.line) + ")";
         case Scan::Verdict::UnnamedInstance:
             return "a \"#\" in it is not followed by an instance number (line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::BareInstance:
+            return "an instance in it has no list of attributes (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
         case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
     }

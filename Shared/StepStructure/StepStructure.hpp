@@ -18,11 +18,12 @@ struct Scan {
         Unopened,       // the file cannot be read
         TooDeep,        // parentheses nested deeper than the limit
         UnnamedInstance,  // a "#" outside texts without a number behind it, which crashes IfcOpenShell's parser
+        BareInstance,     // an instance without a parenthesised list of attributes, which crashes it too
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
     };
     Verdict verdict = Verdict::Unopened;
-    std::size_t line = 0;  // TooDeep, UnnamedInstance: the line where the pass stopped
+    std::size_t line = 0;  // TooDeep, UnnamedInstance, BareInstance: the line where the pass stopped
 };
 
 // Reads path once from start to end (stopping early only when too deep).

@@ -190,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The IFC library's parser fails on this with a crash.
         UnreadableCase{"InstanceWithoutNumber", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#=IFCBEAM("); },
                        "a \"#\" in it is not followed by an instance number (line 22)"},
+        UnreadableCase{"InstanceWithoutAttributes",
+                       [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCCARTESIANPOINT;"); },
+                       "an instance in it has no list of attributes (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"InstanceWithoutNumber", Whole("#=IFCWALL();"), Scan::Verdict::UnnamedInstance},
         ScanCase{"ReferenceWithoutNumber", Whole("#1=X((#2,#));"), Scan::Verdict::UnnamedInstance},
         ScanCase{"HashInATextOrComment", Whole("#1=X('#', '# 2');/* # */"), Scan::Verdict::Whole},
+        ScanCase{"InstanceWithoutList", Whole("#1=IFCPOINT;"), Scan::Verdict::BareInstance},
+        ScanCase{"InstanceWithAnEmptyList", Whole("#1=IFCPOINT();"), Scan::Verdict::Whole},
         ScanCase{"NoEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nENDSEC;\n", Scan::Verdict::NoEnd},
         ScanCase{"NoDataEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\n", Scan::Verdict::DataNotClosed},
         ScanCase{"EndInsideTheData", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nEND-ISO-10303-21;\n",
