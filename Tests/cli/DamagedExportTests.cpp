@@ -23,6 +23,7 @@ namespace {
 
 constexpr short ResultPalette = 32601;
 constexpr short ResultList = 8;
+constexpr short CreateIssueButton = 1;
 constexpr short ViewTree = 4;
 constexpr short CheckButton = 9;
 
@@ -296,11 +297,14 @@ TEST_F(DamagedExport, AFailedAllocationInTheCheckEndsTheRunWithItsAlert)
     }
 }
 
-// The host whose selection clearing is followed by a failed allocation: the next one the module makes.
-class FailingAfterClearHost : public HostSim::ModelHost {
+// The host whose selection clearing is followed by a failed allocation: the next one the module makes. In
+// a named command the module's first allocation fails; an exception the command lets out is noted.
+class FailingAllocationHost : public HostSim::ModelHost {
 public:
-    FailingAfterClearHost() : ModelHost(HostSim::LoadHostModel(OfficesModel, OfficesDescription)) {}
+    FailingAllocationHost() : ModelHost(HostSim::LoadHostModel(OfficesModel, OfficesDescription)) {}
     bool failNext = false;
+    bool failInCommand = false;
+    bool commandLetOut = false;
 
 protected:
     HostErrorCode ClearSelection() override
@@ -309,13 +313,27 @@ protected:
         if (failNext) BV::MemoryManager::FailAllocation(1);
         return answer;
     }
+    HostErrorCode RunNamedCommand(const BV::UniString& name, NamedCommandProc command, void* context) override
+    {
+        if (!failInCommand) return ModelHost::RunNamedCommand(name, command, context);
+        ModelHost::RunNamedCommand(name, nullptr, nullptr);
+        HostErrorCode answer = NoError;
+        BV::MemoryManager::FailAllocation(1);
+        try {
+            answer = command(context);
+        } catch (...) {
+            commandLetOut = true;
+        }
+        BV::MemoryManager::FailAllocation(0);
+        return answer;
+    }
 };
 
 TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause)
 {
     GridmarkTest::TempFolder folder;
     FW::SetDriveRoot((folder / "drive").string());
-    FailingAfterClearHost host;
+    FailingAllocationHost host;
     host.SetDataFolder((folder / "data").string());
     TQ::Driver::ClearAlerts();
     ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
@@ -348,6 +366,45 @@ TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause
     EXPECT_TRUE(TQ::Driver().DoubleClickListRow(*palette, ResultList, 1));
     EXPECT_EQ(host.SessionReport().size(), 2u);
     EXPECT_EQ(host.Selection().size(), 1u);
+    host.Finish();
+}
+
+// The host runs "Create Issue" as a named command: what fails inside it stops before it reaches the host,
+// which gets the general error code; the palette then reports that code as for any refused command.
+TEST(PaletteCallback, AFailedAllocationInsideTheNamedCommandNeverReachesTheHost)
+{
+    GridmarkTest::TempFolder folder;
+    FW::SetDriveRoot((folder / "drive").string());
+    FailingAllocationHost host;
+    host.SetDataFolder((folder / "data").string());
+    TQ::Driver::ClearAlerts();
+    ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
+    const std::filesystem::path workbook = FW::ToNativePath(Edition1Path);
+    std::filesystem::create_directories(workbook.parent_path());
+    WriteOfficesWorkbook(workbook);
+    TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
+        driver.SelectTreeItem(dialog, ViewTree, 3);
+        driver.Click(dialog, CheckButton);
+    });
+    EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
+    TQ::Driver::ClearModalScript();
+    TQ::Panel* palette = TQ::Driver::FindPanel(ResultPalette);
+    ASSERT_NE(palette, nullptr);
+    const std::string csvBefore = GridmarkTest::ReadTextFile(OfficesResultCsv(folder / "data"));
+    ASSERT_TRUE(TQ::Driver().SelectListRows(*palette, ResultList, {1}));
+
+    host.failInCommand = true;
+    EXPECT_TRUE(TQ::Driver().Click(*palette, CreateIssueButton));
+    host.failInCommand = false;
+
+    EXPECT_FALSE(host.commandLetOut);
+    std::vector<std::string> report;
+    for (const HostSim::ReportLine& line : host.SessionReport()) report.push_back(line.text);
+    EXPECT_EQ(report, (std::vector<std::string>{"Gridmark Validator: Create Issue could not be completed. Please try again.",
+                                                "Gridmark Validator: Create Issue stopped: out of memory",
+                                                "Create issue: -2130313214"}));
+    EXPECT_TRUE(host.Issues().empty());
+    EXPECT_EQ(GridmarkTest::ReadTextFile(OfficesResultCsv(folder / "data")), csvBefore);
     host.Finish();
 }
 
