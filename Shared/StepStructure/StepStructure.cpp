@@ -89,6 +89,8 @@ private:
                 return false;
             }
         }
+        // Blanks may stand inside an empty list; anything else fills it.
+        if (emptyListOpen_ && c != ')' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '/') emptyListOpen_ = false;
         if (c == '#') {
             afterHash_ = true;
             if (keyword_.empty() && !keywordDone_) instanceStatement_ = true;
@@ -101,6 +103,7 @@ private:
         } else if (c == '(') {
             keywordDone_ = true;
             listSeen_ = true;
+            if (depth_ == 0 && instanceStatement_) emptyListOpen_ = true;
             if (++depth_ > deepest_) {
                 tooDeep_ = true;
                 return false;
@@ -108,6 +111,10 @@ private:
         } else if (c == ')') {
             keywordDone_ = true;
             if (depth_ > 0) --depth_;
+            if (depth_ == 0 && emptyListOpen_) {
+                bare_ = true;
+                return false;
+            }
         } else if (c == ';') {
             if (depth_ == 0 && instanceStatement_ && !listSeen_) {
                 bare_ = true;
@@ -159,6 +166,7 @@ private:
     bool unnamed_ = false;
     bool instanceStatement_ = false;  // the statement began with "#"
     bool listSeen_ = false;           // the statement has opened a list
+    bool emptyListOpen_ = false;      // an instance's list of attributes is open and holds nothing yet
     bool bare_ = false;
 };
 
@@ -203,7 +211,7 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::UnnamedInstance:
             return "a \"#\" in it is not followed by an instance number (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::BareInstance:
-            return "an instance in it has no list of attributes (line " + std::to_string(scan.line) + ")";
+            return "an instance in it has no attributes (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
         case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
     }

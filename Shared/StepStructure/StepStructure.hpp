@@ -18,7 +18,7 @@ struct Scan {
         Unopened,       // the file cannot be read
         TooDeep,        // parentheses nested deeper than the limit
         UnnamedInstance,  // a "#" outside texts without a number behind it, which crashes IfcOpenShell's parser
-        BareInstance,     // an instance without a parenthesised list of attributes, which crashes it too
+        BareInstance,     // an instance without attributes ("#1=IFCWALL;" or "#1=IFCWALL();"), which crashes it too
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
     };
