@@ -91,10 +91,8 @@ private:
         }
         // Blanks may stand inside an empty list; anything else fills it.
         if (emptyListOpen_ && c != ')' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '/') emptyListOpen_ = false;
-        if (c == '#') {
-            afterHash_ = true;
-            if (keyword_.empty() && !keywordDone_) instanceStatement_ = true;
-        }
+        if (c == '#') afterHash_ = true;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';' && c != '/') content_ = true;
         if (c == '\'') {
             state_ = State::String;
             keywordDone_ = true;
@@ -103,7 +101,7 @@ private:
         } else if (c == '(') {
             keywordDone_ = true;
             listSeen_ = true;
-            if (depth_ == 0 && instanceStatement_) emptyListOpen_ = true;
+            if (depth_ == 0) emptyListOpen_ = true;
             if (++depth_ > deepest_) {
                 tooDeep_ = true;
                 return false;
@@ -116,14 +114,15 @@ private:
                 return false;
             }
         } else if (c == ';') {
-            if (depth_ == 0 && instanceStatement_ && !listSeen_) {
+            // Every statement of the DATA section but the ends is an instance with a list of attributes.
+            if (depth_ == 0 && inData_ && content_ && !listSeen_ && keyword_ != "ENDSEC" && keyword_ != "END-ISO-10303-21") {
                 bare_ = true;
                 return false;
             }
             if (depth_ == 0) EndStatement();
             keyword_.clear();
             keywordDone_ = false;
-            instanceStatement_ = false;
+            content_ = false;
             listSeen_ = false;
         } else if (IsKeywordChar(c)) {
             if (!keywordDone_) {
@@ -164,9 +163,9 @@ private:
     bool tooDeep_ = false;
     bool afterHash_ = false;
     bool unnamed_ = false;
-    bool instanceStatement_ = false;  // the statement began with "#"
-    bool listSeen_ = false;           // the statement has opened a list
-    bool emptyListOpen_ = false;      // an instance's list of attributes is open and holds nothing yet
+    bool content_ = false;         // the statement holds more than blanks and comments
+    bool listSeen_ = false;        // the statement has opened a list
+    bool emptyListOpen_ = false;   // a statement's outermost list is open and holds nothing yet
     bool bare_ = false;
 };
 

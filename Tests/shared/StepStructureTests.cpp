@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"HashInATextOrComment", Whole("#1=X('#', '# 2');/* # */"), Scan::Verdict::Whole},
         ScanCase{"InstanceWithoutList", Whole("#1=IFCPOINT;"), Scan::Verdict::BareInstance},
         ScanCase{"InstanceWithAnEmptyList", Whole("#1=IFCWALL( /* none */ );"), Scan::Verdict::BareInstance},
+        ScanCase{"InstanceAfterAStrayParenthesis", Whole(")#3=IFCRELDEFINES();"), Scan::Verdict::BareInstance},
+        ScanCase{"StatementWithoutAList", Whole("#1=IFCWALL('a');\nIFCWALL;"), Scan::Verdict::BareInstance},
+        ScanCase{"EmptyStatementsAndComments", Whole("#1=IFCWALL('a');;\n/* x */;"), Scan::Verdict::Whole},
         ScanCase{"EmptyListsInsideAttributes", Whole("#1=IFCWALL('a',(),$);#2=(IFCA()IFCB(()));"), Scan::Verdict::Whole},
         ScanCase{"NoEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\nENDSEC;\n", Scan::Verdict::NoEnd},
         ScanCase{"NoDataEnd", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1);\n", Scan::Verdict::DataNotClosed},
@@ -67,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Scan::Verdict::DataNotClosed},
         ScanCase{"KeywordsWithBlanksAndLineBreaks", "ISO-10303-21;\nHEADER;\nENDSEC ;\nDATA\n;\n#1=X(1);\n  ENDSEC\n;\nEND-ISO-10303-21 ;",
                  Scan::Verdict::Whole},
+        // Not the end of the section, so a statement of it without a list.
         ScanCase{"LongerWordIsNoKeyword", "ISO-10303-21;\nDATA;\n#1=X(1);\nENDSECTION;\nEND-ISO-10303-21;\n",
-                 Scan::Verdict::DataNotClosed}),
+                 Scan::Verdict::BareInstance}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(StepTextDepth, NamesTheLineWhereTheLimitIsPassed)
