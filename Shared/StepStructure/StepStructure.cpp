@@ -17,6 +17,12 @@ bool IsKeywordChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
+bool BeginsValue(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '*' ||
+           c == '\'' || c == '"' || c == '.' || c == '#' || c == '(' || c == '+' || c == '-';
+}
+
 class Scanner {
 public:
     explicit Scanner(std::size_t deepest) : deepest_(deepest) {}
@@ -89,8 +95,9 @@ private:
                 return false;
             }
         }
-        // Blanks may stand inside an empty list; anything else fills it.
-        if (emptyListOpen_ && c != ')' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '/') emptyListOpen_ = false;
+        // Only what begins a value fills a list: the parser passes over other bytes and is then left with
+        // an instance without attributes.
+        if (emptyListOpen_ && BeginsValue(c)) emptyListOpen_ = false;
         if (c == '#') afterHash_ = true;
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';' && c != '/') content_ = true;
         if (c == '\'') {

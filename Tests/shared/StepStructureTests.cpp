@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"HashInATextOrComment", Whole("#1=X('#', '# 2');/* # */"), Scan::Verdict::Whole},
         ScanCase{"InstanceWithoutList", Whole("#1=IFCPOINT;"), Scan::Verdict::BareInstance},
         ScanCase{"InstanceWithAnEmptyList", Whole("#1=IFCWALL( /* none */ );"), Scan::Verdict::BareInstance},
+        ScanCase{"ListOfABytePassedOver", Whole("#1=IFCPROJECT(\xA7);"), Scan::Verdict::BareInstance},
         ScanCase{"InstanceAfterAStrayParenthesis", Whole(")#3=IFCRELDEFINES();"), Scan::Verdict::BareInstance},
         ScanCase{"StatementWithoutAList", Whole("#1=IFCWALL('a');\nIFCWALL;"), Scan::Verdict::BareInstance},
         ScanCase{"EmptyStatementsAndComments", Whole("#1=IFCWALL('a');;\n/* x */;"), Scan::Verdict::Whole},
