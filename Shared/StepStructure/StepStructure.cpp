@@ -17,6 +17,11 @@ bool IsKeywordChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 bool BeginsValue(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '*' ||
@@ -49,6 +54,14 @@ public:
                         if (!Text(c)) return false;
                     }
                     break;
+                case State::Binary:
+                    if (c == '"') {
+                        state_ = State::Text;
+                    } else if (!IsHexDigit(c)) {
+                        badBinary_ = true;
+                        return false;
+                    }
+                    break;
                 case State::Slash:
                     if (c == '*') {
                         state_ = State::Comment;
@@ -76,6 +89,7 @@ public:
         if (tooDeep_) scan.verdict = Scan::Verdict::TooDeep;
         else if (unnamed_) scan.verdict = Scan::Verdict::UnnamedInstance;
         else if (bare_) scan.verdict = Scan::Verdict::BareInstance;
+        else if (badBinary_ || state_ == State::Binary) scan.verdict = Scan::Verdict::BadBinary;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -83,7 +97,7 @@ public:
     }
 
 private:
-    enum class State { Text, String, StringQuote, Slash, Comment, CommentStar };
+    enum class State { Text, String, StringQuote, Binary, Slash, Comment, CommentStar };
 
     bool Text(char c)
     {
@@ -102,6 +116,10 @@ private:
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';' && c != '/') content_ = true;
         if (c == '\'') {
             state_ = State::String;
+            keywordDone_ = true;
+        } else if (c == '"') {
+            // A binary value: hexadecimal digits up to the closing quote.
+            state_ = State::Binary;
             keywordDone_ = true;
         } else if (c == '/') {
             state_ = State::Slash;
@@ -174,6 +192,7 @@ private:
     bool listSeen_ = false;        // the statement has opened a list
     bool emptyListOpen_ = false;   // a statement's outermost list is open and holds nothing yet
     bool bare_ = false;
+    bool badBinary_ = false;
 };
 
 struct FileClose {
@@ -218,6 +237,9 @@ std::string Describe(const Scan& scan, std::size_t deepest)
             return "a \"#\" in it is not followed by an instance number (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::BareInstance:
             return "an instance in it has no attributes (line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::BadBinary:
+            return "a binary value in it holds more than hexadecimal digits or does not end (line " +
+                   std::to_string(scan.line) + ")";
         case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
         case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
     }

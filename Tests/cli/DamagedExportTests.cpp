@@ -196,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "an instance in it has no attributes (line 22)"},
         UnreadableCase{"InstanceWithAnEmptyList", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCWALL();"); },
                        "an instance in it has no attributes (line 22)"},
+        UnreadableCase{"BinaryValueNotEnded", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCPIXELTEXTURE(\");"); },
+                       "a binary value in it holds more than hexadecimal digits or does not end (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",
