@@ -17,6 +17,12 @@ bool IsKeywordChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
+// A UTF-8 byte order mark may open the file.
+std::size_t BomLength(std::string_view start)
+{
+    return start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -90,6 +96,7 @@ public:
         else if (unnamed_) scan.verdict = Scan::Verdict::UnnamedInstance;
         else if (bare_) scan.verdict = Scan::Verdict::BareInstance;
         else if (badBinary_ || state_ == State::Binary) scan.verdict = Scan::Verdict::BadBinary;
+        else if (strayByte_) scan.verdict = Scan::Verdict::StrayByte;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -101,6 +108,13 @@ private:
 
     bool Text(char c)
     {
+        // Outside texts and comments a file holds printable ASCII and line breaks only; the parser
+        // miscounts a token that holds anything else.
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte >= 0x7F) {
+            strayByte_ = true;
+            return false;
+        }
         // Outside texts a "#" names an instance, or refers to one, by the number right behind it.
         if (afterHash_) {
             afterHash_ = false;
@@ -193,6 +207,7 @@ private:
     bool emptyListOpen_ = false;   // a statement's outermost list is open and holds nothing yet
     bool bare_ = false;
     bool badBinary_ = false;
+    bool strayByte_ = false;
 };
 
 struct FileClose {
@@ -207,9 +222,10 @@ Scan ScanFile(const std::string& path, std::size_t deepest)
     if (!file) return Scan{};
     Scanner scanner(deepest);
     const std::unique_ptr<char[]> buffer(new char[ChunkSize]);
-    for (;;) {
+    for (bool first = true;; first = false) {
         const std::size_t read = std::fread(buffer.get(), 1, ChunkSize, file.get());
-        if (read > 0 && !scanner.Feed(buffer.get(), read)) break;
+        const std::size_t skip = first ? BomLength(std::string_view(buffer.get(), read)) : 0;
+        if (read > skip && !scanner.Feed(buffer.get() + skip, read - skip)) break;
         if (read < ChunkSize) {
             if (std::ferror(file.get())) return Scan{};
             break;
@@ -221,7 +237,8 @@ Scan ScanFile(const std::string& path, std::size_t deepest)
 Scan ScanText(const std::string& text, std::size_t deepest)
 {
     Scanner scanner(deepest);
-    scanner.Feed(text.data(), text.size());
+    const std::size_t skip = BomLength(text);
+    scanner.Feed(text.data() + skip, text.size() - skip);
     return scanner.Finish();
 }
 
@@ -240,6 +257,9 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::BadBinary:
             return "a binary value in it holds more than hexadecimal digits or does not end (line " +
                    std::to_string(scan.line) + ")";
+        case Scan::Verdict::StrayByte:
+            return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +
+                   ")";
         case Scan::Verdict::DataNotClosed: return "it ends inside its DATA section (no ENDSEC;), so it was cut short";
         case Scan::Verdict::NoEnd: return "it ends without END-ISO-10303-21;, so it was cut short";
     }

@@ -20,11 +20,12 @@ struct Scan {
         UnnamedInstance,  // a "#" outside texts without a number behind it, which crashes IfcOpenShell's parser
         BareInstance,     // an instance without attributes ("#1=IFCWALL;" or "#1=IFCWALL();"), which crashes it too
         BadBinary,        // a binary value ("0FF") with other bytes in it or without its closing quote, the same
+        StrayByte,        // a control character or non-ASCII byte outside texts and comments, the same
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
     };
     Verdict verdict = Verdict::Unopened;
-    std::size_t line = 0;  // TooDeep, UnnamedInstance, BareInstance, BadBinary: the line where the pass stopped
+    std::size_t line = 0;  // every verdict but Whole, Unopened and the cut-short ones: the line where the pass stopped
 };
 
 // Reads path once from start to end (stopping early only when too deep).
