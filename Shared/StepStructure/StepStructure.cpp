@@ -68,6 +68,17 @@ public:
                         return false;
                     }
                     break;
+                case State::Enumeration:
+                    if (c == '.' && enumerationLength_ > 0) {
+                        state_ = State::Text;
+                        afterDigit_ = false;
+                    } else if (IsKeywordChar(c) && c != '-') {
+                        ++enumerationLength_;
+                    } else {
+                        badEnumeration_ = true;
+                        return false;
+                    }
+                    break;
                 case State::Slash:
                     if (c == '*') {
                         state_ = State::Comment;
@@ -97,6 +108,7 @@ public:
         else if (bare_) scan.verdict = Scan::Verdict::BareInstance;
         else if (badBinary_ || state_ == State::Binary) scan.verdict = Scan::Verdict::BadBinary;
         else if (strayByte_) scan.verdict = Scan::Verdict::StrayByte;
+        else if (badEnumeration_ || state_ == State::Enumeration) scan.verdict = Scan::Verdict::BadEnumeration;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -104,7 +116,7 @@ public:
     }
 
 private:
-    enum class State { Text, String, StringQuote, Binary, Slash, Comment, CommentStar };
+    enum class State { Text, String, StringQuote, Binary, Enumeration, Slash, Comment, CommentStar };
 
     bool Text(char c)
     {
@@ -128,7 +140,14 @@ private:
         if (emptyListOpen_ && BeginsValue(c)) emptyListOpen_ = false;
         if (c == '#') afterHash_ = true;
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';' && c != '/') content_ = true;
-        if (c == '\'') {
+        // A dot behind a digit belongs to a real; any other opens an enumeration (.T., .SOLIDWALL.).
+        const bool opensEnumeration = c == '.' && !afterDigit_;
+        afterDigit_ = c >= '0' && c <= '9';
+        if (opensEnumeration) {
+            state_ = State::Enumeration;
+            enumerationLength_ = 0;
+            keywordDone_ = true;
+        } else if (c == '\'') {
             state_ = State::String;
             keywordDone_ = true;
         } else if (c == '"') {
@@ -208,6 +227,9 @@ private:
     bool bare_ = false;
     bool badBinary_ = false;
     bool strayByte_ = false;
+    bool afterDigit_ = false;  // the last byte outside texts was a digit
+    std::size_t enumerationLength_ = 0;
+    bool badEnumeration_ = false;
 };
 
 struct FileClose {
@@ -257,6 +279,9 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::BadBinary:
             return "a binary value in it holds more than hexadecimal digits or does not end (line " +
                    std::to_string(scan.line) + ")";
+        case Scan::Verdict::BadEnumeration:
+            return "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not end "
+                   "(line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::StrayByte:
             return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +
                    ")";

@@ -201,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"ControlCharacterOutsideTexts",
                        [](const std::string& ifc) { return Replaced(ifc, "2100.,900.", "2100.\x05,900."); },
                        "it holds a control character or a non-ASCII byte outside its texts (line 21)"},
+        UnreadableCase{"EnumerationNotEnded",
+                       [](const std::string& ifc) { return Replaced(ifc, ",.BEAM.);", ",.BEAM);"); },
+                       "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not "
+                       "end (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",
