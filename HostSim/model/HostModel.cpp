@@ -217,7 +217,8 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
     const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
     using Verdict = StepStructure::Scan::Verdict;
     if (scan.verdict == Verdict::TooDeep || scan.verdict == Verdict::UnnamedInstance || scan.verdict == Verdict::BareInstance ||
-        scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration)
+        scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration ||
+        scan.verdict == Verdict::NulByte)
         throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;

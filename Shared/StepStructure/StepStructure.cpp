@@ -44,6 +44,11 @@ public:
         for (std::size_t i = 0; i < size; ++i) {
             const char c = data[i];
             if (c == '\n') ++line_;
+            // The parser ends a text at a NUL byte and reads the rest of it as instances.
+            if (c == '\0') {
+                nulByte_ = true;
+                return false;
+            }
             switch (state_) {
                 case State::Text:
                     if (!Text(c)) return false;
@@ -107,6 +112,7 @@ public:
         else if (unnamed_) scan.verdict = Scan::Verdict::UnnamedInstance;
         else if (bare_) scan.verdict = Scan::Verdict::BareInstance;
         else if (badBinary_ || state_ == State::Binary) scan.verdict = Scan::Verdict::BadBinary;
+        else if (nulByte_) scan.verdict = Scan::Verdict::NulByte;
         else if (strayByte_) scan.verdict = Scan::Verdict::StrayByte;
         else if (badEnumeration_ || state_ == State::Enumeration) scan.verdict = Scan::Verdict::BadEnumeration;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
@@ -227,6 +233,7 @@ private:
     bool bare_ = false;
     bool badBinary_ = false;
     bool strayByte_ = false;
+    bool nulByte_ = false;
     bool afterDigit_ = false;  // the last byte outside texts was a digit
     std::size_t enumerationLength_ = 0;
     bool badEnumeration_ = false;
@@ -282,6 +289,7 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::BadEnumeration:
             return "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not end "
                    "(line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::NulByte: return "it holds a NUL byte (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::StrayByte:
             return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +
                    ")";

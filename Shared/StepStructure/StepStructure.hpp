@@ -21,6 +21,7 @@ struct Scan {
         BareInstance,     // an instance without attributes ("#1=IFCWALL;" or "#1=IFCWALL();"), which crashes it too
         BadBinary,        // a binary value ("0FF") with other bytes in it or without its closing quote, the same
         StrayByte,        // a control character or non-ASCII byte outside texts and comments, the same
+        NulByte,          // a NUL byte anywhere: the parser ends a text there and reads on outside it
         BadEnumeration,   // an enumeration value (".T.") empty, open or holding other bytes, the same
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section

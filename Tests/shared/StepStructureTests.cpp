@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"BinaryValueNotEnded", Whole("#3=IFCROOT(\");"), Scan::Verdict::BadBinary},
         ScanCase{"BinaryValueHoldingMore", Whole("#3=IFCROOT(\"0 (((\");"), Scan::Verdict::BadBinary},
         ScanCase{"RealsAndEnumerations", Whole("#1=X(1.,-0.5,1.E-5,12.5E3,.T.,.SOLID_WALL.,(.U.,.F.));"), Scan::Verdict::Whole},
+        ScanCase{"NulByteInAText", Whole(std::string("#1=X('a\0');#=IFCWALL(6);", 24)), Scan::Verdict::NulByte},
         ScanCase{"LoneDot", Whole("#1=IFCROOT(.);"), Scan::Verdict::BadEnumeration},
         ScanCase{"EmptyEnumeration", Whole("#1=IFCROOT(..);"), Scan::Verdict::BadEnumeration},
         ScanCase{"EnumerationHoldingABlank", Whole("#1=IFCROOT(.T F.);"), Scan::Verdict::BadEnumeration},
