@@ -4,6 +4,7 @@
 #include "BV/DebugOutput.hpp"
 #include "KM/ModuleImageCache.hpp"
 #include "KM/StringList.hpp"
+#include "host/ExceptionBarrier.hpp"
 #include "host/HostFunctionTable.hpp"
 #include "host/HostOperations.hpp"
 #include "result_palette/ShowResultPalette.hpp"
@@ -60,8 +61,14 @@ void Detach()
 
 // The platform's loader runs these around the module's life; the destructor runs before the module's
 // globals are destroyed, as detach must.
-__attribute__((constructor)) void LoadModule() { AddOnDllMain(ModuleEvent::ProcessAttach); }
-__attribute__((destructor)) void UnloadModule() { AddOnDllMain(ModuleEvent::ProcessDetach); }
+__attribute__((constructor)) void LoadModule()
+{
+    RunContained("loading the add-on", [] { AddOnDllMain(ModuleEvent::ProcessAttach); });
+}
+__attribute__((destructor)) void UnloadModule()
+{
+    RunContained("unloading the add-on", [] { AddOnDllMain(ModuleEvent::ProcessDetach); });
+}
 
 MenuRegistrationRecord MenuRecord(short menuId)
 {
@@ -132,31 +139,42 @@ void RunValidatorCommand()
 
 }  // namespace
 
+// The host gets 0 whatever became of the command; a failure has been shown to the user by then.
 HostErrorCode MenuCommandHandler(const MenuCommandRecord* command)
 {
-    if (command->menuStringListId == ValidatorMenu && command->itemIndex == 1) RunValidatorCommand();
-    if (command->menuStringListId == ResultsMenu && command->itemIndex == 1) ShowResultPalette();
+    if (command->menuStringListId == ValidatorMenu && command->itemIndex == 1) {
+        if (!RunContained("Gridmark Validator...", RunValidatorCommand)) ResultFilePath = BV::UniString();
+    }
+    if (command->menuStringListId == ResultsMenu && command->itemIndex == 1)
+        RunContained("Gridmark Validation Results...", ShowResultPalette);
     return NoError;
 }
 
 HostErrorCode CheckEnvironmentEntry(AddOnEnvironmentRecord* environment)
 {
     if (FunctionTableSet == 0) return 0;
-    return DescribeAddOn(*environment);
+    HostErrorCode answer = 0;
+    // An add-on that cannot describe itself answers as one that is not available.
+    RunContained("describing the add-on", [&] { answer = DescribeAddOn(*environment); });
+    return answer;
 }
 
 HostErrorCode RegistrationEntry(HostToken registrationToken)
 {
     if (FunctionTableSet == 0) return ErrorFunctionTableNotSet;
     RegistrationToken = registrationToken;
-    return RegisterMenus();
+    HostErrorCode answer = ErrorGeneral;
+    RunContained("registering the menus", [&] { answer = RegisterMenus(); });
+    return answer;
 }
 
 HostErrorCode InitializationEntry(HostToken addOnToken)
 {
     if (FunctionTableSet == 0) return ErrorFunctionTableNotSet;
     AddOnToken = addOnToken;
-    return InstallMenuHandlers();
+    HostErrorCode answer = ErrorGeneral;
+    RunContained("installing the menu handlers", [&] { answer = InstallMenuHandlers(); });
+    return answer;
 }
 
 HostErrorCode ReleaseEntry()

@@ -1,5 +1,7 @@
 #include "model/HostModel.hpp"
 
+#include "StepStructure/StepStructure.hpp"
+
 #include <ifcparse/IfcFile.h>
 #include <ifcparse/IfcLogger.h>
 
@@ -209,6 +211,15 @@ std::string DanglingReferences(const std::string& log)
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
+    // IfcOpenShell's parser recurses once per level of nesting and crashes on a "#" without a number, an
+    // instance without attributes, a broken binary or enumeration value or a stray byte; such a file never
+    // reaches it.
+    const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
+    using Verdict = StepStructure::Scan::Verdict;
+    if (scan.verdict == Verdict::TooDeep || scan.verdict == Verdict::UnnamedInstance || scan.verdict == Verdict::BareInstance ||
+        scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration ||
+        scan.verdict == Verdict::NulByte)
+        throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
     try {
@@ -229,6 +240,9 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
             throw ModelReadError("its IFC schema is not one IfcOpenShell knows");
         default: throw ModelReadError("IfcOpenShell cannot open it");
     }
+    // The parser takes a file that stops part-way as a whole one with fewer instances.
+    if (scan.verdict == StepStructure::Scan::Verdict::DataNotClosed || scan.verdict == StepStructure::Scan::Verdict::NoEnd)
+        throw ModelReadError(StepStructure::Describe(scan));
     if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
     return file;
 }

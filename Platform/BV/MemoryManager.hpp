@@ -15,6 +15,14 @@ public:
 
     static std::size_t LiveBlocks() noexcept;
     static std::size_t LiveBytes() noexcept;
+
+    // For tests: allocations that fail with std::bad_alloc, as on a machine out of memory. The fault is
+    // asked before each allocation (it must not allocate itself) and fails it by answering true; null
+    // (the default) fails none.
+    using AllocationFault = bool (*)(std::size_t size, void* context) noexcept;
+    static void SetAllocationFault(AllocationFault fault, void* context) noexcept;
+    // Fails the count-th allocation from now (1: the very next) and no other; 0 fails none.
+    static void FailAllocation(std::size_t count) noexcept;
 };
 
 }  // namespace BV

@@ -9,6 +9,8 @@ using HostToken = void*;
 
 inline constexpr HostErrorCode NoError = 0;
 inline constexpr HostErrorCode ErrorFunctionTableNotSet = static_cast<HostErrorCode>(0x81060001u);
+// The add-on could not complete what it was asked; no more particular code applies.
+inline constexpr HostErrorCode ErrorGeneral = static_cast<HostErrorCode>(0x81060002u);
 inline constexpr HostErrorCode ErrorHostFunctionMissing = static_cast<HostErrorCode>(0x81060387u);
 
 // A four-letter command code as a 32-bit value, first letter in the high byte: CommandCode("SAVE").

@@ -1,5 +1,7 @@
 #include "result_palette/GridmarkResultPalette.hpp"
 
+#include "host/ExceptionBarrier.hpp"
+
 #include "result_palette/PaletteIcons.hpp"
 #include "result_palette/ResultList.hpp"
 
@@ -104,58 +106,66 @@ void GridmarkResultPalette::UpdateDescriptionColumn(short change)
 
 void GridmarkResultPalette::PanelOpened(const TQ::PanelOpenEvent&)
 {
-    createIssueButton.SetIcon(HostIcon(CreateIssueIconId));
-    deleteButton.SetIcon(HostIcon(DeleteIconId));
-    selectElementsButton.SetIcon(HostIcon(SelectElementsIconId));
-    issueCommentsButton.SetIcon(HostIcon(IssueCommentsIconId));
+    RunContained("opening the result palette", [&] {
+        createIssueButton.SetIcon(HostIcon(CreateIssueIconId));
+        deleteButton.SetIcon(HostIcon(DeleteIconId));
+        selectElementsButton.SetIcon(HostIcon(SelectElementsIconId));
+        issueCommentsButton.SetIcon(HostIcon(IssueCommentsIconId));
 
-    typeFilterPopUp.SetVisibility(false);
-    propertyFilterPopUp.SetVisibility(false);
+        typeFilterPopUp.SetVisibility(false);
+        propertyFilterPopUp.SetVisibility(false);
 
-    filterSplitButton.InsertItem(1, "Filter", TQ::Icon());
-    filterSplitButton.InsertItem(2, "Reset", TQ::Icon());
+        filterSplitButton.InsertItem(1, "Filter", TQ::Icon());
+        filterSplitButton.InsertItem(2, "Reset", TQ::Icon());
+    });
 }
 
 void GridmarkResultPalette::PanelCloseRequested(const TQ::PanelCloseRequestEvent&, bool*)
 {
-    // The next reader of the result CSV finds the current model's file again.
-    ResultFilePath = BV::UniString();
-    Hide();
+    RunContained("closing the result palette", [&] {
+        // The next reader of the result CSV finds the current model's file again.
+        ResultFilePath = BV::UniString();
+        Hide();
+    });
 }
 
 void GridmarkResultPalette::PanelResized(const TQ::PanelResizeEvent& ev)
 {
-    const short dh = ev.GetHorizontalChange();
-    const short dv = ev.GetVerticalChange();
-    BeginMoveResizeItems();
-    resultList.Resize(dh, dv);
-    UpdateDescriptionColumn(dh);
-    propertyFilterPopUp.Resize(dh, 0);
-    issueCommentsButton.Move(dh, 0);
-    selectElementsButton.Move(dh, 0);
-    EndMoveResizeItems();
+    RunContained("resizing the result palette", [&] {
+        const short dh = ev.GetHorizontalChange();
+        const short dv = ev.GetVerticalChange();
+        BeginMoveResizeItems();
+        resultList.Resize(dh, dv);
+        UpdateDescriptionColumn(dh);
+        propertyFilterPopUp.Resize(dh, 0);
+        issueCommentsButton.Move(dh, 0);
+        selectElementsButton.Move(dh, 0);
+        EndMoveResizeItems();
+    });
 }
 
 void GridmarkResultPalette::ListBoxSelectionChanged(const TQ::ListBoxSelectionEvent& ev)
 {
-    if (ev.GetSource() != &resultList) return;
-    if (resultList.GetSelectedItems().IsEmpty())
-        DisableActionButtons();
-    else
-        EnableActionButtons();
+    RunContained("selecting result rows", [&] {
+        if (ev.GetSource() != &resultList) return;
+        if (resultList.GetSelectedItems().IsEmpty())
+            DisableActionButtons();
+        else
+            EnableActionButtons();
+    });
 }
 
 void GridmarkResultPalette::ButtonClicked(const TQ::ButtonClickEvent& ev)
 {
     const TQ::ButtonItem* source = ev.GetSource();
     if (source == &createIssueButton) {
-        CreateIssuesFromSelectedRows();
+        RunContained("Create Issue", [&] { CreateIssuesFromSelectedRows(); });
     } else if (source == &deleteButton) {
-        DeleteSelectedRows();
+        RunContained("Delete", [&] { DeleteSelectedRows(); });
     } else if (source == &issueCommentsButton) {
-        ShowIssueComments();
+        RunContained("Issue Comments", [&] { ShowIssueComments(); });
     } else if (source == &selectElementsButton) {
-        SelectRowElements();
+        RunContained("Select Elements", [&] { SelectRowElements(); });
     }
 }
 

@@ -1,4 +1,6 @@
 // The palette's actions on the rows the user selected: Delete, Issue Comments, Select element(s) from
+
+#include "host/ExceptionBarrier.hpp"
 // list, and the double click on a row.
 #include "result_palette/GridmarkResultPalette.hpp"
 
@@ -103,16 +105,18 @@ void GridmarkResultPalette::SelectRowElements()
 
 void GridmarkResultPalette::ListBoxDoubleClicked(const TQ::ListBoxDoubleClickEvent& ev)
 {
-    const short row = ev.GetListItem();
-    HostClearSelection();
-    if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) return;
+    RunContained("double-clicking a result row", [&] {
+        const short row = ev.GetListItem();
+        HostClearSelection();
+        if (row < 1 || static_cast<std::size_t>(row) > rowKeys.GetSize()) return;
 
-    const std::optional<API_Guid> element = FindRowElement(rowKeys[static_cast<std::size_t>(row - 1)]);
-    if (!element) return;
-    BV::Array<API_Neig> entries;
-    entries.Push(SelectionEntry(*element));
-    HostSelectElements(entries, true);
-    HostDoubleClickCommand();
+        const std::optional<API_Guid> element = FindRowElement(rowKeys[static_cast<std::size_t>(row - 1)]);
+        if (!element) return;
+        BV::Array<API_Neig> entries;
+        entries.Push(SelectionEntry(*element));
+        HostSelectElements(entries, true);
+        HostDoubleClickCommand();
+    });
 }
 
 }  // namespace Gridmark

@@ -1,5 +1,7 @@
 #include "setup_dialog/GridmarkValidatorDialog.hpp"
 
+#include "host/ExceptionBarrier.hpp"
+
 #include "AddOnMain.hpp"
 #include "BM/MemoryHandle.hpp"
 #include "host/HostOperations.hpp"
@@ -45,11 +47,13 @@ GridmarkValidatorDialog::~GridmarkValidatorDialog()
 
 void GridmarkValidatorDialog::PanelOpened(const TQ::PanelOpenEvent&)
 {
-    FillVersionPopUp();
-    FillViewTree();
-    FillTranslatorPopUp();
-    FillDisciplinePopUp();
-    checkButton.Disable();
+    RunContained("opening the setup dialog", [&] {
+        FillVersionPopUp();
+        FillViewTree();
+        FillTranslatorPopUp();
+        FillDisciplinePopUp();
+        checkButton.Disable();
+    });
 }
 
 void GridmarkValidatorDialog::FillVersionPopUp()
@@ -96,22 +100,26 @@ short GridmarkValidatorDialog::ChosenTranslator() const
 
 void GridmarkValidatorDialog::TreeViewSelectionChanged(const TQ::TreeViewSelectionEvent&)
 {
-    const API_NavigatorItem* view = ChosenNavigatorItem();
-    const BV::UniString path = WorkbookPathOfEdition(versionPopUp.GetSelectedItem());
-    const bool ready = view != nullptr && ChosenTranslator() != -1 && path.EndsWith(BV::UniString("xlsx")) &&
-                       IsViewItem(view->itemType);
-    if (ready) checkButton.Enable();
-    else checkButton.Disable();
+    RunContained("choosing a view", [&] {
+        const API_NavigatorItem* view = ChosenNavigatorItem();
+        const BV::UniString path = WorkbookPathOfEdition(versionPopUp.GetSelectedItem());
+        const bool ready = view != nullptr && ChosenTranslator() != -1 && path.EndsWith(BV::UniString("xlsx")) &&
+                           IsViewItem(view->itemType);
+        if (ready) checkButton.Enable();
+        else checkButton.Disable();
+    });
 }
 
 void GridmarkValidatorDialog::ButtonClicked(const TQ::ButtonClickEvent& ev)
 {
-    if (ev.GetSource() == &checkButton) {
-        StoreChoices();
-        PostCloseRequest(TQ::ModalDialog::Accept);
-    } else if (ev.GetSource() == &cancelButton) {
-        PostCloseRequest(TQ::ModalDialog::Cancel);
-    }
+    RunContained("Check or Cancel", [&] {
+        if (ev.GetSource() == &checkButton) {
+            StoreChoices();
+            PostCloseRequest(TQ::ModalDialog::Accept);
+        } else if (ev.GetSource() == &cancelButton) {
+            PostCloseRequest(TQ::ModalDialog::Cancel);
+        }
+    });
 }
 
 void GridmarkValidatorDialog::StoreChoices()
@@ -142,21 +150,23 @@ void GridmarkValidatorDialog::StoreChoices()
 
 void GridmarkValidatorDialog::PanelResized(const TQ::PanelResizeEvent& ev)
 {
-    const short dh = ev.GetHorizontalChange();
-    const short dv = ev.GetVerticalChange();
-    BeginMoveResizeItems();
-    versionPopUp.Resize(dh, 0);
-    viewTree.Resize(dh, dv);
-    translatorLabel.Move(0, dv);
-    disciplineLabel.Move(0, dv);
-    translatorPopUp.Resize(dh, 0);
-    translatorPopUp.Move(0, dv);
-    disciplinePopUp.Resize(dh, 0);
-    disciplinePopUp.Move(0, dv);
-    checkButton.Move(dh, dv);
-    cancelButton.Move(dh, dv);
-    separatorLine.MoveAndResize(0, dv, dh, 0);
-    EndMoveResizeItems();
+    RunContained("resizing the setup dialog", [&] {
+        const short dh = ev.GetHorizontalChange();
+        const short dv = ev.GetVerticalChange();
+        BeginMoveResizeItems();
+        versionPopUp.Resize(dh, 0);
+        viewTree.Resize(dh, dv);
+        translatorLabel.Move(0, dv);
+        disciplineLabel.Move(0, dv);
+        translatorPopUp.Resize(dh, 0);
+        translatorPopUp.Move(0, dv);
+        disciplinePopUp.Resize(dh, 0);
+        disciplinePopUp.Move(0, dv);
+        checkButton.Move(dh, dv);
+        cancelButton.Move(dh, dv);
+        separatorLine.MoveAndResize(0, dv, dh, 0);
+        EndMoveResizeItems();
+    });
 }
 
 }  // namespace Gridmark

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,8 +96,10 @@ ElementRequirement Resolve(const Ifc4::IfcObject& element, ClassInfo& info, cons
             LookUp(info, literal == "NOTDEFINED" ? NeedNotSpecify() : BV::UniString(literal), table);
         info.byLiteral.emplace(literal, sets);
         return Required(sets);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
-        // Whatever stops the key from being read skips the element.
+        // Whatever else stops the key from being read skips the element.
         return {};
     }
 }
@@ -315,25 +318,21 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
     pending.assign(required.GetSize(), 1);
     scratch.taken.assign(names.positions.size(), 0);
     for (const Ifc4::IfcProperty* property : *properties) {
-        try {
-            const std::string name = property->Name();
-            const auto known = names.idByName.find(WideUnits(name, scratch.nameUnits));
-            if (known == names.idByName.end()) continue;
-            // The first still pending place of the name: places are taken in list order.
-            const std::vector<std::uint32_t>& places = names.positions[known->second];
-            std::uint32_t& taken = scratch.taken[known->second];
-            if (taken == places.size()) continue;
-            const std::uint32_t at = places[taken];
-            const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
-            const bool missingValue = single != nullptr && IsMissingValue(*single);
-            ++taken;
-            pending[at] = 0;
-            if (missingValue) {
-                FindingTable& values = scratch.missingValues;
-                values.names.emplace_back(values.Slot(entryIndex), &required[at]);
-            }
-        } catch (const std::exception&) {
-            // A property that cannot be read is not there.
+        const std::string name = property->Name();
+        const auto known = names.idByName.find(WideUnits(name, scratch.nameUnits));
+        if (known == names.idByName.end()) continue;
+        // The first still pending place of the name: places are taken in list order.
+        const std::vector<std::uint32_t>& places = names.positions[known->second];
+        std::uint32_t& taken = scratch.taken[known->second];
+        if (taken == places.size()) continue;
+        const std::uint32_t at = places[taken];
+        const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
+        const bool missingValue = single != nullptr && IsMissingValue(*single);
+        ++taken;
+        pending[at] = 0;
+        if (missingValue) {
+            FindingTable& values = scratch.missingValues;
+            values.names.emplace_back(values.Slot(entryIndex), &required[at]);
         }
     }
 
@@ -353,14 +352,10 @@ void CollectFindingRefs(const Ifc4::IfcObject& element, const PropertySetTable& 
     RequirementIndex& index = scratch.IndexOf(requirement);
     const aggregate_of<Ifc4::IfcRelDefinesByProperties>::ptr relations = element.IsDefinedBy();
     for (const Ifc4::IfcRelDefinesByProperties* relation : *relations) {
-        try {
-            const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
-            // Quantity sets, predefined sets and sets of definitions carry no property list.
-            const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
-            if (set != nullptr) CheckPropertySet(*set, requirement, index, scratch);
-        } catch (const std::exception&) {
-            // A definition that cannot be read is passed over like one that does not count.
-        }
+        const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
+        // Quantity sets, predefined sets and sets of definitions carry no property list.
+        const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
+        if (set != nullptr) CheckPropertySet(*set, requirement, index, scratch);
     }
     // Required sets not met, with their whole lists, after the sets met with properties missing.
     FindingTable& missing = scratch.missingProperties;
@@ -393,6 +388,21 @@ void CheckElementWith(const Ifc4::IfcObject& element, ClassInfo& info, const Req
                     info.narrowName, propertiesText, valuesText);
 }
 
+// "#15 IfcWall 1Oq3bH7Nz0XvK6m9cTeW02", without the GlobalId when that cannot be read either.
+std::string DescribeElement(const Ifc4::IfcObject& element, const ClassInfo& info)
+{
+    std::string text = "#" + std::to_string(element.id()) + " " + info.narrowName;
+    try {
+        const AttributeValue globalId = element.data().get_attribute_value(0);
+        if (!globalId.isNull()) text += " " + std::string(globalId);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // The element is named by its number and class alone.
+    }
+    return text;
+}
+
 template <typename List>
 void CheckList(const List& list, std::unordered_map<const IfcParse::declaration*, ClassInfo>& classes,
                const RequirementTable& table, bool useNoPredefinedTypeClasses, ElementScratch& scratch,
@@ -407,8 +417,12 @@ void CheckList(const List& list, std::unordered_map<const IfcParse::declaration*
         }
         try {
             CheckElementWith(*element, known->second, table, useNoPredefinedTypeClasses, scratch, result);
-        } catch (const std::exception&) {
-            // A damaged instance gives no row and leaves the others to be checked.
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ElementCheckError(DescribeElement(*element, known->second), error.what());
+        } catch (...) {
+            throw ElementCheckError(DescribeElement(*element, known->second), "an error of an unknown kind");
         }
     }
 }

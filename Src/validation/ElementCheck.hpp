@@ -11,6 +11,8 @@
 
 #include <array>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 
@@ -20,8 +22,24 @@ namespace Gridmark {
 inline constexpr std::array<std::string_view, 5> NoPredefinedTypeClasses{
     "IfcProject", "IfcSite", "IfcBuilding", "IfcBuildingStorey", "IfcVirtualElement"};
 
+// An element that could not be checked: an exception outside the look-up of its class key ends the check,
+// since passing the element over would report it as meeting its requirement. what() is the cause.
+class ElementCheckError : public std::runtime_error {
+public:
+    ElementCheckError(std::string element, const std::string& cause)
+        : std::runtime_error(cause), element_(std::move(element))
+    {
+    }
+    // "#15 IfcWall 1Oq3bH7Nz0XvK6m9cTeW02": its instance number, class and GlobalId where readable.
+    const std::string& Element() const { return element_; }
+
+private:
+    std::string element_;
+};
+
 // Products, then distribution systems, then building systems, each in the IFC library's list order.
-// A file in another schema than IFC4 gives no row.
+// A file in another schema than IFC4 gives no row. Throws ElementCheckError for an element that cannot
+// be read; std::bad_alloc passes unchanged.
 void CheckModelElements(IfcParse::IfcFile& file, const RequirementTable& table, std::ostream& result);
 
 // Checks one instance and writes its row when it has findings. useNoPredefinedTypeClasses is true for

@@ -2,11 +2,13 @@
 
 #include "validation/ElementCheck.hpp"
 #include "validation/FileReplacement.hpp"
+#include "validation/IfcParseLog.hpp"
 #include "validation/ReadRequirementTable.hpp"
 #include "validation/RequirementTable.hpp"
 #include "validation/ResultFilePath.hpp"
 #include "validation/WorkFolder.hpp"
 
+#include "host/FailureCause.hpp"
 #include "host/HostOperations.hpp"
 #include "host/HostSessionReport.hpp"
 
@@ -17,9 +19,12 @@
 #include "SDK/IFCSaveParameters.hpp"
 #include "TQ/Alert.hpp"
 
+#include "StepStructure/StepStructure.hpp"
+
 #include <ifcparse/IfcFile.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -57,15 +62,51 @@ void ReportUnreadableWorkbook(const BV::UniString& workbookPath, const std::stri
     HostWriteSessionReport("Can't read the Industry Mapping workbook \"%s\": %s.", false, workbookPath, whyNot);
 }
 
+const char* const UnreadableIfcAlert = "Can't read the Ifc file! Please try again.";
+
+// The parsed file, or null after the reason was written to the session report (where there is one in
+// words beyond the alert). Instances the library could not read leave the file usable; they are reported.
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
 {
-    try {
-        auto file = std::make_unique<IfcParse::IfcFile>(path);
-        if (file->good() == IfcParse::file_open_status::SUCCESS) return file;
-    } catch (...) {
-        // A file the IFC library refuses by an exception is as unreadable as one it reports.
+    // The parser recurses once per level of nesting and takes a file that stops part-way as whole, so
+    // both are refused before it sees the file.
+    const StepStructure::Scan scan = StepStructure::ScanFile(path);
+    if (scan.verdict != StepStructure::Scan::Verdict::Whole) {
+        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, StepStructure::Describe(scan));
+        return nullptr;
     }
-    return nullptr;
+    std::unique_ptr<IfcParse::IfcFile> file;
+    std::string log;
+    try {
+        const IfcParseLogCapture capture;
+        file = std::make_unique<IfcParse::IfcFile>(path);
+        log = capture.Text();
+    } catch (...) {
+        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, FailureCause(std::current_exception()));
+        return nullptr;
+    }
+    if (file->good() != IfcParse::file_open_status::SUCCESS) return nullptr;
+    const UnreadableInstances unreadable = FindUnreadableInstances(log);
+    if (unreadable.count > 0) {
+        std::string first;
+        for (const std::string& message : unreadable.first) first += (first.empty() ? "" : "; ") + message;
+        HostWriteSessionReport("The Ifc file %s holds %d instances IfcOpenShell could not read in full; the check went "
+                               "on without what it could not read. The first: %s",
+                               false, path, unreadable.count, first);
+    }
+    return file;
+}
+
+// Writes why the check stopped: the element and the library's message, or the cause alone.
+void ReportStoppedCheck(const std::exception_ptr& failure, const std::string& ifcPath)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ElementCheckError& error) {
+        HostWriteSessionReport("Can't check %s in the Ifc file %s: %s", false, error.Element(), ifcPath, error.what());
+    } catch (...) {
+        HostWriteSessionReport("Can't check the Ifc file %s: %s", false, ifcPath, FailureCause(failure));
+    }
 }
 
 }  // namespace
@@ -102,7 +143,15 @@ BV::UniString ValidationRun::RunValidation(const API_NavigatorItem& view, API_IF
     }
 
     RequirementTable table;
-    if (std::string whyNot; !ReadRequirementTable(workbookPath, discipline, table, &whyNot)) {
+    std::string whyNot;
+    bool workbookRead = false;
+    try {
+        workbookRead = ReadRequirementTable(workbookPath, discipline, table, &whyNot);
+    } catch (...) {
+        // Whatever the reader lets through fails the step like damage, with its cause.
+        whyNot = FailureCause(std::current_exception());
+    }
+    if (!workbookRead) {
         ReportUnreadableWorkbook(workbookPath, whyNot);
         ShowRunAlert("Failed to read IFC+SG Industry mapping excel file. Please try again");
         return BV::UniString();
@@ -111,19 +160,26 @@ BV::UniString ValidationRun::RunValidation(const API_NavigatorItem& view, API_IF
     const std::string ifcPath = ifcLocation.ToNativePath();
     std::unique_ptr<IfcParse::IfcFile> ifcFile = OpenIfcFile(ifcPath);
     if (ifcFile == nullptr) {
-        ShowRunAlert("Can't read the Ifc file! Please try again.");
+        ShowRunAlert(UnreadableIfcAlert);
         return BV::UniString();
     }
     // The new result replaces the previous one only once the check has completed and every row is written.
+    // An element that cannot be checked ends the run: without its row it would pass as meeting its requirement.
+    std::exception_ptr checkFailure;
     const std::string resultPath = resultLocation.ToNativePath();
     const ReplaceOutcome outcome = ReplaceFileThrough(resultPath, resultPath + PendingResultSuffix, [&](std::ostream& result) {
-        CheckModelElements(*ifcFile, table, result);
+        try {
+            CheckModelElements(*ifcFile, table, result);
+        } catch (...) {
+            checkFailure = std::current_exception();
+            return false;
+        }
         return true;
     });
     table.Clear();
     ifcFile.reset();
-    if (outcome == ReplaceOutcome::Interrupted) {
-        // Whatever the IFC library raised for a malformed instance stops here rather than in the host.
+    if (checkFailure != nullptr || outcome == ReplaceOutcome::Interrupted) {
+        if (checkFailure != nullptr) ReportStoppedCheck(checkFailure, ifcPath);
         ShowRunAlert("Can't check the Ifc file! Please try again.");
         return BV::UniString();
     }

@@ -65,6 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"DanglingReference",
                   [](const std::string& ifc) { return Replaced(ifc, "(#10,#11,#12,#13,#14),#4", "(#10,#11,#12,#13,#14),#98"); },
                   "#15 refers to #98, which is not in the file"},
+        // 100,000 levels (200 KB) overflow the parser's stack; the model is refused before it sees them.
+        ModelCase{"NestedDeep",
+                  [](const std::string& ifc) {
+                      return Replaced(ifc, "#14=IFCBEAM(",
+                                      "#40=IFCCARTESIANPOINTLIST3D(" + std::string(100000, '(') + "0." +
+                                          std::string(100000, ')') + ");\n#14=IFCBEAM(");
+                  },
+                  "it is nested deeper than 64 levels of parentheses (line 22)"},
+        ModelCase{"InstanceWithoutNumber", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#=IFCBEAM("); },
+                  "a \"#\" in it is not followed by an instance number (line 22)"},
+        ModelCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
+                  "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
+        ModelCase{"WithoutItsEnd", [](const std::string& ifc) { return Replaced(ifc, "END-ISO-10303-21;", ""); },
+                  "it ends without END-ISO-10303-21;, so it was cut short"},
         ModelCase{"DanglingReferences",
                   [](const std::string& ifc) {
                       return Replaced(Replaced(ifc, "(#10,#11,#12,#13,#14)", "(#10,#11,#97,#13,#14)"), "(#20,#21)", "(#20,#96)");
