@@ -212,12 +212,13 @@ std::string DanglingReferences(const std::string& log)
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
     // IfcOpenShell's parser recurses once per level of nesting and crashes on a "#" without a number, an
-    // instance without attributes, a broken binary or enumeration value or a stray byte; such a file never
+    // instance without attributes, a broken binary or enumeration value, a word alone in a list or a stray byte; such a file never
     // reaches it.
     const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
     using Verdict = StepStructure::Scan::Verdict;
     if (scan.verdict == Verdict::TooDeep || scan.verdict == Verdict::UnnamedInstance || scan.verdict == Verdict::BareInstance ||
         scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration ||
+        scan.verdict == Verdict::BareWord ||
         scan.verdict == Verdict::NulByte)
         throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;

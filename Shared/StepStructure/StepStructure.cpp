@@ -115,6 +115,7 @@ public:
         else if (nulByte_) scan.verdict = Scan::Verdict::NulByte;
         else if (strayByte_) scan.verdict = Scan::Verdict::StrayByte;
         else if (badEnumeration_ || state_ == State::Enumeration) scan.verdict = Scan::Verdict::BadEnumeration;
+        else if (bareWord_) scan.verdict = Scan::Verdict::BareWord;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -140,6 +141,10 @@ private:
                 unnamed_ = true;
                 return false;
             }
+        }
+        if (!WordInList(c)) {
+            bareWord_ = true;
+            return false;
         }
         // Only what begins a value fills a list: the parser passes over other bytes and is then left with
         // an instance without attributes.
@@ -201,6 +206,38 @@ private:
         return true;
     }
 
+    // Inside a list a word only names the type of a typed value ("IFCLABEL('a')"); the parser crashes on
+    // one standing alone ("IFCDOOR(C)"). The letters of a real ("1.E-5") belong to its number.
+    bool WordInList(char c)
+    {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        const bool digit = c >= '0' && c <= '9';
+        if (numberOpen_) {
+            numberOpen_ = digit || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-';
+            if (numberOpen_) return true;
+        }
+        if (wordOpen_) {
+            if (c == '(') {
+                wordOpen_ = false;
+                return true;
+            }
+            // A comment may stand between the type and its value.
+            if (c == '/') return true;
+            if (blank) {
+                wordBlank_ = true;
+                return true;
+            }
+            return IsKeywordChar(c) && !wordBlank_;
+        }
+        if (depth_ > 0 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')) {
+            wordOpen_ = true;
+            wordBlank_ = false;
+        } else if (digit || c == '+' || c == '-') {
+            numberOpen_ = true;
+        }
+        return true;
+    }
+
     void EndStatement()
     {
         // A first word cut at the capacity is longer than every keyword and equals none.
@@ -237,6 +274,10 @@ private:
     bool afterDigit_ = false;  // the last byte outside texts was a digit
     std::size_t enumerationLength_ = 0;
     bool badEnumeration_ = false;
+    bool numberOpen_ = false;  // within a number, its exponent included
+    bool wordOpen_ = false;    // a word inside a list waits for the list of its typed value
+    bool wordBlank_ = false;   // blanks followed that word
+    bool bareWord_ = false;
 };
 
 struct FileClose {
@@ -289,6 +330,8 @@ std::string Describe(const Scan& scan, std::size_t deepest)
         case Scan::Verdict::BadEnumeration:
             return "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not end "
                    "(line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::BareWord:
+            return "a word in it stands where a value belongs (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::NulByte: return "it holds a NUL byte (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::StrayByte:
             return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +

@@ -23,6 +23,7 @@ struct Scan {
         StrayByte,        // a control character or non-ASCII byte outside texts and comments, the same
         NulByte,          // a NUL byte anywhere: the parser ends a text there and reads on outside it
         BadEnumeration,   // an enumeration value (".T.") empty, open or holding other bytes, the same
+        BareWord,         // a word inside a list that is no typed value's type ("IFCDOOR(C)"), the same
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
     };

@@ -205,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string& ifc) { return Replaced(ifc, ",.BEAM.);", ",.BEAM);"); },
                        "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not "
                        "end (line 22)"},
+        UnreadableCase{"WordAloneInAList", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCDOOR(C);"); },
+                       "a word in it stands where a value belongs (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",

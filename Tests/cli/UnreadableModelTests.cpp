@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "it is nested deeper than 64 levels of parentheses (line 22)"},
         ModelCase{"InstanceWithoutNumber", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#=IFCBEAM("); },
                   "a \"#\" in it is not followed by an instance number (line 22)"},
+        ModelCase{"WordAloneInAList", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#14=IFCBEAM(C,"); },
+                  "a word in it stands where a value belongs (line 22)"},
         ModelCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                   "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         ModelCase{"WithoutItsEnd", [](const std::string& ifc) { return Replaced(ifc, "END-ISO-10303-21;", ""); },
