@@ -116,6 +116,7 @@ public:
         else if (strayByte_) scan.verdict = Scan::Verdict::StrayByte;
         else if (badEnumeration_ || state_ == State::Enumeration) scan.verdict = Scan::Verdict::BadEnumeration;
         else if (bareWord_) scan.verdict = Scan::Verdict::BareWord;
+        else if (badStatement_) scan.verdict = Scan::Verdict::BadStatement;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -144,6 +145,10 @@ private:
         }
         if (!WordInList(c)) {
             bareWord_ = true;
+            return false;
+        }
+        if (!StatementShape(c)) {
+            badStatement_ = true;
             return false;
         }
         // Only what begins a value fills a list: the parser passes over other bytes and is then left with
@@ -238,6 +243,25 @@ private:
         return true;
     }
 
+    // A statement is "#N=TYPE(...);" or "#N=(...);": one "=" outside its lists and nothing but its end
+    // after its list. The parser crashes on a second "=" ("#1=IFCA=IFCB('a');").
+    bool StatementShape(char c)
+    {
+        if (c == '=') {
+            if (depth_ > 0 || equalsSeen_) return false;
+            equalsSeen_ = true;
+        } else if (depth_ == 0 && listClosed_ && c != ';' && c != '/' && c != ' ' && c != '\t' && c != '\r' &&
+                   c != '\n') {
+            return false;
+        }
+        if (c == ')' && depth_ == 1) listClosed_ = true;
+        if (c == ';' && depth_ == 0) {
+            equalsSeen_ = false;
+            listClosed_ = false;
+        }
+        return true;
+    }
+
     void EndStatement()
     {
         // A first word cut at the capacity is longer than every keyword and equals none.
@@ -278,6 +302,9 @@ private:
     bool wordOpen_ = false;    // a word inside a list waits for the list of its typed value
     bool wordBlank_ = false;   // blanks followed that word
     bool bareWord_ = false;
+    bool equalsSeen_ = false;  // the statement's "=" outside its lists
+    bool listClosed_ = false;  // the statement's outermost list has closed
+    bool badStatement_ = false;
 };
 
 struct FileClose {
@@ -332,6 +359,8 @@ std::string Describe(const Scan& scan, std::size_t deepest)
                    "(line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::BareWord:
             return "a word in it stands where a value belongs (line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::BadStatement:
+            return "a statement in it is not of the form #N=TYPE(...); (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::NulByte: return "it holds a NUL byte (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::StrayByte:
             return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +

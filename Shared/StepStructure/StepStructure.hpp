@@ -24,6 +24,7 @@ struct Scan {
         NulByte,          // a NUL byte anywhere: the parser ends a text there and reads on outside it
         BadEnumeration,   // an enumeration value (".T.") empty, open or holding other bytes, the same
         BareWord,         // a word inside a list that is no typed value's type ("IFCDOOR(C)"), the same
+        BadStatement,     // a second "=" or more after the outermost list ("#1=IFCA=IFCB('a');"), the same
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
     };

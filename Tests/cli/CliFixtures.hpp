@@ -19,6 +19,18 @@ inline const std::string OfficesModel = Fixture("offices.ifc");
 inline const std::string OfficesDescription = Fixture("offices.json");
 inline const std::string FailingViewsDescription = Fixture("offices-failing-views.json");
 
+// Items the tests drive: the result palette and its list, the setup dialog's view tree and buttons.
+constexpr short ResultPalette = 32601;
+constexpr short ResultList = 8;
+constexpr short CreateIssueButton = 1;
+constexpr short ViewTree = 4;
+constexpr short CheckButton = 9;
+constexpr short CancelButton = 10;
+
+// The first workbook edition's built-in path, mapped below the drive root.
+inline const char* const Edition1Path =
+    "C:\\Program Files\\Brelvanto\\Plandrel 29\\Add-Ons\\BVSG Add-Ons\\CORENET-X\\Industry Mapping 24 Sep 2025.xlsx";
+
 // Two ARC requirements of walls, one of doors, one STR requirement of beams.
 inline void WriteOfficesWorkbook(const std::filesystem::path& path)
 {

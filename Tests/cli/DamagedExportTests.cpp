@@ -21,14 +21,6 @@
 namespace CliTests {
 namespace {
 
-constexpr short ResultPalette = 32601;
-constexpr short ResultList = 8;
-constexpr short CreateIssueButton = 1;
-constexpr short ViewTree = 4;
-constexpr short CheckButton = 9;
-
-const char* const Edition1Path =
-    "C:\\Program Files\\Brelvanto\\Plandrel 29\\Add-Ons\\BVSG Add-Ons\\CORENET-X\\Industry Mapping 24 Sep 2025.xlsx";
 const std::string OldResult = "old,Old wall,IfcWall,Pset_A:p1,,0,0\n";
 const std::string CheckAlert = "Can't check the Ifc file! Please try again.";
 const std::string ReadAlert = "Can't read the Ifc file! Please try again.";
@@ -207,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "end (line 22)"},
         UnreadableCase{"WordAloneInAList", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCDOOR(C);"); },
                        "a word in it stands where a value belongs (line 22)"},
+        UnreadableCase{"TwoEqualsSigns",
+                       [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST=IFCLABEL('a');"); },
+                       "a statement in it is not of the form #N=TYPE(...); (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",
@@ -342,14 +337,16 @@ protected:
     }
 };
 
-TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause)
+// Runs the validator over the offices model into its result palette.
+TQ::Panel* RunIntoPalette(FailingAllocationHost& host, const GridmarkTest::TempFolder& folder)
 {
-    GridmarkTest::TempFolder folder;
     FW::SetDriveRoot((folder / "drive").string());
-    FailingAllocationHost host;
     host.SetDataFolder((folder / "data").string());
     TQ::Driver::ClearAlerts();
-    ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
+    if (!host.Start(GRIDMARK_MODULE_PATH)) {
+        ADD_FAILURE() << host.LoadError();
+        return nullptr;
+    }
     const std::filesystem::path workbook = FW::ToNativePath(Edition1Path);
     std::filesystem::create_directories(workbook.parent_path());
     WriteOfficesWorkbook(workbook);
@@ -359,7 +356,14 @@ TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause
     });
     EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
     TQ::Driver::ClearModalScript();
-    TQ::Panel* palette = TQ::Driver::FindPanel(ResultPalette);
+    return TQ::Driver::FindPanel(ResultPalette);
+}
+
+TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause)
+{
+    GridmarkTest::TempFolder folder;
+    FailingAllocationHost host;
+    TQ::Panel* palette = RunIntoPalette(host, folder);
     ASSERT_NE(palette, nullptr);
     const std::size_t selectionsBefore = host.Selection().size();
 
@@ -387,21 +391,8 @@ TEST(PaletteCallback, AFailedAllocationIsContainedWithTheActionsAlertAndTheCause
 TEST(PaletteCallback, AFailedAllocationInsideTheNamedCommandNeverReachesTheHost)
 {
     GridmarkTest::TempFolder folder;
-    FW::SetDriveRoot((folder / "drive").string());
     FailingAllocationHost host;
-    host.SetDataFolder((folder / "data").string());
-    TQ::Driver::ClearAlerts();
-    ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
-    const std::filesystem::path workbook = FW::ToNativePath(Edition1Path);
-    std::filesystem::create_directories(workbook.parent_path());
-    WriteOfficesWorkbook(workbook);
-    TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
-        driver.SelectTreeItem(dialog, ViewTree, 3);
-        driver.Click(dialog, CheckButton);
-    });
-    EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
-    TQ::Driver::ClearModalScript();
-    TQ::Panel* palette = TQ::Driver::FindPanel(ResultPalette);
+    TQ::Panel* palette = RunIntoPalette(host, folder);
     ASSERT_NE(palette, nullptr);
     const std::string csvBefore = GridmarkTest::ReadTextFile(OfficesResultCsv(folder / "data"));
     ASSERT_TRUE(TQ::Driver().SelectListRows(*palette, ResultList, {1}));

@@ -18,14 +18,7 @@ namespace {
 
 using HostSim::HostOperation;
 
-constexpr short ResultPalette = 32601;
-constexpr short ResultList = 8;
-constexpr short ViewTree = 4;
-constexpr short CheckButton = 9;
-constexpr short CancelButton = 10;
 
-const char* const Edition1Path =
-    "C:\\Program Files\\Brelvanto\\Plandrel 29\\Add-Ons\\BVSG Add-Ons\\CORENET-X\\Industry Mapping 24 Sep 2025.xlsx";
 
 // The offices model, keeping the menu command handler the module installs.
 class OfficesHost : public HostSim::ModelHost {

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"SixtyFourLevels", Whole("#1=X" + Deep(64) + ";"), Scan::Verdict::Whole},
         ScanCase{"SixtyFiveLevels", Whole("#1=X" + Deep(65) + ";"), Scan::Verdict::TooDeep},
         // Levels that close again do not add up.
-        ScanCase{"ListsThatCloseDoNotAddUp", Whole("#1=X" + Deep(60) + Deep(60) + ";#2=Y((" + Deep(60) + "));"),
+        ScanCase{"ListsThatCloseDoNotAddUp", Whole("#1=X(" + Deep(60) + Deep(60) + ");#2=Y((" + Deep(60) + "));"),
                  Scan::Verdict::Whole},
-        ScanCase{"UnclosedListsAddUpAcrossInstances", Whole("#1=X" + std::string(40, '(') + ";#2=Y" + Deep(30) + ";"),
+        ScanCase{"UnclosedListsAddUpAcrossInstances", Whole("#1=X" + std::string(40, '(') + ";" + Deep(30) + ";"),
                  Scan::Verdict::TooDeep},
         ScanCase{"ParenthesesInAText", Whole("#1=X('" + std::string(1000, '(') + "');"), Scan::Verdict::Whole},
         // A doubled quote stays inside the text; the parentheses after the text count.
@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"TwoWordsBeforeAList", Whole("#1=IFCDOOR(IFC LABEL('b'));"), Scan::Verdict::BareWord},
         ScanCase{"LetterAfterANumber", Whole("#1=IFCDOOR(1.5m);"), Scan::Verdict::BareWord},
         ScanCase{"TypedValues", Whole("#1=X(IFCLABEL('a'),IFCREAL (-1.5E-3),IFCBOOLEAN(/* x */.T.),(IFCINTEGER(2)));"),
+                 Scan::Verdict::Whole},
+        ScanCase{"TwoEqualsSigns", Whole("#1=IFCCARTESIANPOINTLIST=IFCLABEL('it''s');"), Scan::Verdict::BadStatement},
+        ScanCase{"EqualsSignInAList", Whole("#1=IFCWALL('a',=);"), Scan::Verdict::BadStatement},
+        ScanCase{"MoreAfterTheList", Whole("#1=IFCWALL('a')IFCDOOR('b');"), Scan::Verdict::BadStatement},
+        ScanCase{"EqualsSignAndCommentsInTexts", Whole("#1=IFCWALL('a=b') /* = */ ;\n#2 = IFCDOOR ('c') ;"),
                  Scan::Verdict::Whole},
         ScanCase{"InstanceAfterAStrayParenthesis", Whole(")#3=IFCRELDEFINES();"), Scan::Verdict::BareInstance},
         ScanCase{"StatementWithoutAList", Whole("#1=IFCWALL('a');\nIFCWALL;"), Scan::Verdict::BareInstance},
