@@ -219,6 +219,7 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
     if (scan.verdict == Verdict::TooDeep || scan.verdict == Verdict::UnnamedInstance || scan.verdict == Verdict::BareInstance ||
         scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration ||
         scan.verdict == Verdict::BareWord || scan.verdict == Verdict::BadStatement ||
+        scan.verdict == Verdict::BadValue ||
         scan.verdict == Verdict::NulByte)
         throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;

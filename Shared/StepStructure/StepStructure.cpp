@@ -87,6 +87,10 @@ public:
                 case State::Slash:
                     if (c == '*') {
                         state_ = State::Comment;
+                    } else if (depth_ > 0) {
+                        // A slash that opens no comment begins no value either.
+                        badValue_ = true;
+                        return false;
                     } else {
                         state_ = State::Text;
                         if (!Text(c)) return false;
@@ -117,6 +121,7 @@ public:
         else if (badEnumeration_ || state_ == State::Enumeration) scan.verdict = Scan::Verdict::BadEnumeration;
         else if (bareWord_) scan.verdict = Scan::Verdict::BareWord;
         else if (badStatement_) scan.verdict = Scan::Verdict::BadStatement;
+        else if (badValue_) scan.verdict = Scan::Verdict::BadValue;
         else if (inData_ || dataOpenAtEnd_) scan.verdict = Scan::Verdict::DataNotClosed;
         else if (!endSeen_) scan.verdict = Scan::Verdict::NoEnd;
         else scan.verdict = Scan::Verdict::Whole;
@@ -149,6 +154,10 @@ private:
         }
         if (!StatementShape(c)) {
             badStatement_ = true;
+            return false;
+        }
+        if ((depth_ > 0 || c == '(') && !ValueInList(c)) {
+            badValue_ = true;
             return false;
         }
         // Only what begins a value fills a list: the parser passes over other bytes and is then left with
@@ -209,6 +218,18 @@ private:
             keywordDone_ = true;
         }
         return true;
+    }
+
+    // Inside a list values are separated by single commas, and each begins with a byte that can begin one;
+    // the parser crashes on an empty value ("(,,:1)").
+    bool ValueInList(char c)
+    {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/') return true;
+        const char last = lastInList_;
+        lastInList_ = c;
+        if (c == ',') return last != '(' && last != ',';
+        if (c == ')') return last != ',';
+        return BeginsValue(c) || c == '_';
     }
 
     // Inside a list a word only names the type of a typed value ("IFCLABEL('a')"); the parser crashes on
@@ -305,6 +326,8 @@ private:
     bool equalsSeen_ = false;  // the statement's "=" outside its lists
     bool listClosed_ = false;  // the statement's outermost list has closed
     bool badStatement_ = false;
+    char lastInList_ = '(';    // the last byte inside a list but blanks and comments
+    bool badValue_ = false;
 };
 
 struct FileClose {
@@ -361,6 +384,8 @@ std::string Describe(const Scan& scan, std::size_t deepest)
             return "a word in it stands where a value belongs (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::BadStatement:
             return "a statement in it is not of the form #N=TYPE(...); (line " + std::to_string(scan.line) + ")";
+        case Scan::Verdict::BadValue:
+            return "a list in it holds an empty value or a byte that begins none (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::NulByte: return "it holds a NUL byte (line " + std::to_string(scan.line) + ")";
         case Scan::Verdict::StrayByte:
             return "it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(scan.line) +

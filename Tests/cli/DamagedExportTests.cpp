@@ -202,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"TwoEqualsSigns",
                        [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST=IFCLABEL('a');"); },
                        "a statement in it is not of the form #N=TYPE(...); (line 22)"},
+        UnreadableCase{"EmptyValue", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCPROJECT(,,:1/);"); },
+                       "a list in it holds an empty value or a byte that begins none (line 22)"},
         UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
                        "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
         UnreadableCase{"CutInsideAText",
