@@ -264,10 +264,12 @@ private:
         return true;
     }
 
-    // A statement is "#N=TYPE(...);" or "#N=(...);": one "=" outside its lists and nothing but its end
-    // after its list. The parser crashes on a second "=" ("#1=IFCA=IFCB('a');").
+    // A statement is "#N=TYPE(...);" or "#N=(...);": one "=" outside its lists, no parenthesis that closes
+    // none and nothing but its end after its list. The parser crashes on a second "=" ("#1=IFCA=IFCB('a');").
     bool StatementShape(char c)
     {
+        // A parenthesis that closes no list.
+        if (c == ')' && depth_ == 0) return false;
         if (c == '=') {
             if (depth_ > 0 || equalsSeen_) return false;
             equalsSeen_ = true;

@@ -24,7 +24,7 @@ struct Scan {
         NulByte,          // a NUL byte anywhere: the parser ends a text there and reads on outside it
         BadEnumeration,   // an enumeration value (".T.") empty, open or holding other bytes, the same
         BareWord,         // a word inside a list that is no typed value's type ("IFCDOOR(C)"), the same
-        BadStatement,     // a second "=" or more after the outermost list ("#1=IFCA=IFCB('a');"), the same
+        BadStatement,     // a second "=", a ")" closing no list or more after the outermost list, the same
         BadValue,         // an empty value in a list ("(1,,2)", "(1,)") or a byte that begins none ("(:1)"), the same
         DataNotClosed,  // a DATA section has no ENDSEC
         NoEnd           // no END-ISO-10303-21; after the last section
