@@ -85,8 +85,10 @@ public:
                     }
                     break;
                 case State::Slash:
+                    // The parser reads the opening star as one that may close the comment too ("/*/"),
+                    // so what it reads after that is checked as well.
                     if (c == '*') {
-                        state_ = State::Comment;
+                        state_ = State::CommentStar;
                     } else if (depth_ > 0) {
                         // A slash that opens no comment begins no value either.
                         badValue_ = true;

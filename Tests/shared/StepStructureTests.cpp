@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"QuoteInACommentThenDeep", Whole("/* it's */#1=X" + Deep(65) + ";"), Scan::Verdict::TooDeep},
         ScanCase{"ParenthesesInAComment", Whole("/* " + std::string(1000, '(') + " */#1=X(1);"), Scan::Verdict::Whole},
         ScanCase{"CommentMarkInAText", Whole("#1=X('/*');#2=Y" + Deep(65) + ";"), Scan::Verdict::TooDeep},
+        ScanCase{"SlashStarSlashEndsAComment", Whole("/*/#=IFCZONE(.,*/"), Scan::Verdict::UnnamedInstance},
         ScanCase{"StarsBeforeTheCommentEnds", Whole("/* ** ((( **/#1=X(1);"), Scan::Verdict::Whole},
         // IfcOpenShell's parser crashes on a "#" without a number; one inside a text or comment is plain text.
         ScanCase{"InstanceWithoutNumber", Whole("#=IFCWALL();"), Scan::Verdict::UnnamedInstance},
