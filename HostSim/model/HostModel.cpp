@@ -211,16 +211,13 @@ std::string DanglingReferences(const std::string& log)
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
-    // IfcOpenShell's parser recurses once per level of nesting and crashes on a "#" without a number, an
-    // instance without attributes, a broken binary or enumeration value, a word alone in a list or a stray byte; such a file never
-    // reaches it.
+    // A file the pass refuses for its shape (too deep, or malformed in a way that crashes IfcOpenShell's
+    // parser) never reaches the parser. A cut-short one is refused after it, so that a file that is no IFC
+    // at all is named so first.
     const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
     using Verdict = StepStructure::Scan::Verdict;
-    if (scan.verdict == Verdict::TooDeep || scan.verdict == Verdict::UnnamedInstance || scan.verdict == Verdict::BareInstance ||
-        scan.verdict == Verdict::BadBinary || scan.verdict == Verdict::StrayByte || scan.verdict == Verdict::BadEnumeration ||
-        scan.verdict == Verdict::BareWord || scan.verdict == Verdict::BadStatement ||
-        scan.verdict == Verdict::BadValue ||
-        scan.verdict == Verdict::NulByte)
+    const bool cutShort = scan.verdict == Verdict::DataNotClosed || scan.verdict == Verdict::NoEnd;
+    if (scan.verdict != Verdict::Whole && scan.verdict != Verdict::Unopened && !cutShort)
         throw ModelReadError(StepStructure::Describe(scan));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
@@ -243,8 +240,7 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
         default: throw ModelReadError("IfcOpenShell cannot open it");
     }
     // The parser takes a file that stops part-way as a whole one with fewer instances.
-    if (scan.verdict == StepStructure::Scan::Verdict::DataNotClosed || scan.verdict == StepStructure::Scan::Verdict::NoEnd)
-        throw ModelReadError(StepStructure::Describe(scan));
+    if (cutShort) throw ModelReadError(StepStructure::Describe(scan));
     if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
     return file;
 }
