@@ -1,9 +1,9 @@
 #include "model/HostModel.hpp"
 
-#include "StepStructure/StepStructure.hpp"
+#include "ExchangeStructure/ExchangeStructureReader.hpp"
+#include "IfcParseLog/IfcParseLog.hpp"
 
 #include <ifcparse/IfcFile.h>
-#include <ifcparse/IfcLogger.h>
 
 #include <nlohmann/json.hpp>
 
@@ -166,82 +166,26 @@ void ApplyDescription(HostModel& model, const std::string& descriptionPath)
     }
 }
 
-// IfcOpenShell only logs a reference to an instance the file does not hold, and leaves the attribute
-// unset; its log is caught while the file is parsed to find them.
-class ParseLogCapture {
-public:
-    ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), &log_); }
-    ~ParseLogCapture() { Logger::SetOutput(static_cast<std::ostream*>(nullptr), static_cast<std::ostream*>(nullptr)); }
-    ParseLogCapture(const ParseLogCapture&) = delete;
-    ParseLogCapture& operator=(const ParseLogCapture&) = delete;
-    std::string Text() const { return log_.str(); }
-
-private:
-    std::ostringstream log_;
-};
-
-// The digits after `at` in the text, or empty.
-std::string NumberAt(const std::string& text, std::size_t at)
-{
-    std::size_t end = at;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    return text.substr(at, end - at);
-}
-
-// "#15 refers to #99, which is not in the file" for the log's first "Instance reference #99 used by
-// instance #15 at attribute index 4 not found", with the count of all of them; empty when there is none.
-std::string DanglingReferences(const std::string& log)
-{
-    static const std::string reference = "Instance reference #";
-    static const std::string usedBy = " used by instance #";
-    std::string first;
-    std::size_t count = 0;
-    for (std::size_t at = log.find(reference); at != std::string::npos; at = log.find(reference, at + 1)) {
-        const std::string missing = NumberAt(log, at + reference.size());
-        const std::size_t user = at + reference.size() + missing.size();
-        if (missing.empty() || log.compare(user, usedBy.size(), usedBy) != 0) continue;
-        const std::string referrer = NumberAt(log, user + usedBy.size());
-        const std::size_t lineEnd = log.find('\n', user);
-        if (referrer.empty() || log.substr(user, lineEnd - user).find(" not found") == std::string::npos) continue;
-        if (count++ == 0) first = "#" + referrer + " refers to #" + missing + ", which is not in the file";
-    }
-    if (count > 1) first += " (" + std::to_string(count) + " such references in all)";
-    return first;
-}
-
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
-    // A file the pass refuses for its shape (too deep, or malformed in a way that crashes IfcOpenShell's
-    // parser) never reaches the parser. A cut-short one is refused after it, so that a file that is no IFC
-    // at all is named so first.
-    const StepStructure::Scan scan = StepStructure::ScanFile(ifcPath);
-    using Verdict = StepStructure::Scan::Verdict;
-    const bool cutShort = scan.verdict == Verdict::DataNotClosed || scan.verdict == Verdict::NoEnd;
-    if (scan.verdict != Verdict::Whole && scan.verdict != Verdict::Unopened && !cutShort)
-        throw ModelReadError(StepStructure::Describe(scan));
+    // IfcOpenShell's parser sees only what the reader found whole and as its schema declares it.
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath);
+    if (reading.outcome != ExchangeStructure::Reading::Outcome::Read)
+        throw ModelReadError(ExchangeStructure::Describe(reading));
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
     try {
-        ParseLogCapture capture;
+        const IfcParseLog::Capture capture;
         file = std::make_unique<IfcParse::IfcFile>(ifcPath);
         log = capture.Text();
-    } catch (const std::range_error&) {
-        // Thrown by the UTF-16 to UTF-8 conversion of an \X2\ escape.
-        throw ModelReadError("a text in it is not valid Unicode (an \\X2\\ escape holds a lone UTF-16 surrogate)");
     } catch (const std::exception& error) {
         throw ModelReadError(std::string("IfcOpenShell stopped reading it: ") + error.what());
     }
-    switch (file->good().value()) {
-        case IfcParse::file_open_status::SUCCESS: break;
-        case IfcParse::file_open_status::READ_ERROR: throw ModelReadError("the file cannot be opened for reading");
-        case IfcParse::file_open_status::NO_HEADER: throw ModelReadError("it is not an IFC file (no IFC header)");
-        case IfcParse::file_open_status::UNSUPPORTED_SCHEMA:
-            throw ModelReadError("its IFC schema is not one IfcOpenShell knows");
-        default: throw ModelReadError("IfcOpenShell cannot open it");
-    }
-    // The parser takes a file that stops part-way as a whole one with fewer instances.
-    if (cutShort) throw ModelReadError(StepStructure::Describe(scan));
-    if (const std::string dangling = DanglingReferences(log); !dangling.empty()) throw ModelReadError(dangling);
+    if (file->good() != IfcParse::file_open_status::SUCCESS) throw ModelReadError("IfcOpenShell cannot open it");
+    // The library only logs an instance it cannot read in full (a reference to an instance the file
+    // lacks, for one) and goes on without it.
+    const IfcParseLog::UnreadableInstances unreadable = IfcParseLog::FindUnreadableInstances(log);
+    if (unreadable.count > 0) throw ModelReadError(IfcParseLog::Describe(unreadable));
     return file;
 }
 

@@ -74,34 +74,29 @@ ElementRequirement Resolve(const Ifc4::IfcObject& element, ClassInfo& info, cons
 {
     if (useNoPredefinedTypeClasses && info.noPredefinedTypeClass) return Required(info.needNotSpecify);
 
-    try {
-        // A class without the attribute is skipped, as asking it for one fails.
-        if (info.predefinedTypeIndex < 0) return {};
-        const AttributeValue predefinedType =
-            element.data().get_attribute_value(static_cast<std::size_t>(info.predefinedTypeIndex));
-        // An unset PredefinedType says no more than NOTDEFINED does.
-        const std::string literal = predefinedType.isNull() ? std::string("NOTDEFINED") : std::string(predefinedType);
+    // A class without the attribute is skipped, as asking it for one fails.
+    if (info.predefinedTypeIndex < 0) return {};
+    // A value of another kind than an enumeration (or a text, below) cannot be read as one and ends the
+    // check of the element with the library's message.
+    const AttributeValue predefinedType =
+        element.data().get_attribute_value(static_cast<std::size_t>(info.predefinedTypeIndex));
+    // An unset PredefinedType says no more than NOTDEFINED does.
+    const std::string literal = predefinedType.isNull() ? std::string("NOTDEFINED") : std::string(predefinedType);
 
-        if (literal == "USERDEFINED") {
-            if (info.objectTypeIndex < 0) return {};
-            const AttributeValue objectType =
-                element.data().get_attribute_value(static_cast<std::size_t>(info.objectTypeIndex));
-            if (objectType.isNull()) return {};
-            return Required(LookUp(info, BV::UniString(std::string(objectType)), table));
-        }
-
-        const auto cached = info.byLiteral.find(literal);
-        if (cached != info.byLiteral.end()) return Required(cached->second);
-        const PropertySetTable* sets =
-            LookUp(info, literal == "NOTDEFINED" ? NeedNotSpecify() : BV::UniString(literal), table);
-        info.byLiteral.emplace(literal, sets);
-        return Required(sets);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        // Whatever else stops the key from being read skips the element.
-        return {};
+    if (literal == "USERDEFINED") {
+        if (info.objectTypeIndex < 0) return {};
+        const AttributeValue objectType =
+            element.data().get_attribute_value(static_cast<std::size_t>(info.objectTypeIndex));
+        if (objectType.isNull()) return {};
+        return Required(LookUp(info, BV::UniString(std::string(objectType)), table));
     }
+
+    const auto cached = info.byLiteral.find(literal);
+    if (cached != info.byLiteral.end()) return Required(cached->second);
+    const PropertySetTable* sets =
+        LookUp(info, literal == "NOTDEFINED" ? NeedNotSpecify() : BV::UniString(literal), table);
+    info.byLiteral.emplace(literal, sets);
+    return Required(sets);
 }
 
 bool IsMissingValue(const Ifc4::IfcPropertySingleValue& property)

@@ -2,7 +2,6 @@
 
 #include "validation/ElementCheck.hpp"
 #include "validation/FileReplacement.hpp"
-#include "validation/IfcParseLog.hpp"
 #include "validation/ReadRequirementTable.hpp"
 #include "validation/RequirementTable.hpp"
 #include "validation/ResultFilePath.hpp"
@@ -19,7 +18,8 @@
 #include "SDK/IFCSaveParameters.hpp"
 #include "TQ/Alert.hpp"
 
-#include "StepStructure/StepStructure.hpp"
+#include "ExchangeStructure/ExchangeStructureReader.hpp"
+#include "IfcParseLog/IfcParseLog.hpp"
 
 #include <ifcparse/IfcFile.h>
 
@@ -64,35 +64,44 @@ void ReportUnreadableWorkbook(const BV::UniString& workbookPath, const std::stri
 
 const char* const UnreadableIfcAlert = "Can't read the Ifc file! Please try again.";
 
-// The parsed file, or null after the reason was written to the session report (where there is one in
-// words beyond the alert). Instances the library could not read leave the file usable; they are reported.
+// The schema the element check is written for; an export in another one would pass every element unread.
+constexpr char CheckedSchema[] = "IFC4";
+
+// The parsed file, or null after the reason was written to the session report.
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
 {
-    // The parser recurses once per level of nesting and takes a file that stops part-way as whole, so
-    // both are refused before it sees the file.
-    const StepStructure::Scan scan = StepStructure::ScanFile(path);
-    if (scan.verdict != StepStructure::Scan::Verdict::Whole) {
-        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, StepStructure::Describe(scan));
+    // IfcOpenShell's parser trusts its input, so it sees only a file the reader found whole and as its
+    // schema declares it.
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(path);
+    if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
+        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, ExchangeStructure::Describe(reading));
+        return nullptr;
+    }
+    if (reading.schema != CheckedSchema) {
+        HostWriteSessionReport("Can't read the Ifc file %s: it is written in the schema %s; the check reads IFC4 exports",
+                               false, path, reading.schema);
         return nullptr;
     }
     std::unique_ptr<IfcParse::IfcFile> file;
     std::string log;
     try {
-        const IfcParseLogCapture capture;
+        const IfcParseLog::Capture capture;
         file = std::make_unique<IfcParse::IfcFile>(path);
         log = capture.Text();
     } catch (...) {
         HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, FailureCause(std::current_exception()));
         return nullptr;
     }
-    if (file->good() != IfcParse::file_open_status::SUCCESS) return nullptr;
-    const UnreadableInstances unreadable = FindUnreadableInstances(log);
+    if (file->good() != IfcParse::file_open_status::SUCCESS) {
+        HostWriteSessionReport("Can't read the Ifc file %s: IfcOpenShell cannot open it", false, path);
+        return nullptr;
+    }
+    // An instance the library could not read in full would leave its element, or what the element is
+    // checked by, unread.
+    const IfcParseLog::UnreadableInstances unreadable = IfcParseLog::FindUnreadableInstances(log);
     if (unreadable.count > 0) {
-        std::string first;
-        for (const std::string& message : unreadable.first) first += (first.empty() ? "" : "; ") + message;
-        HostWriteSessionReport("The Ifc file %s holds %d instances IfcOpenShell could not read in full; the check went "
-                               "on without what it could not read. The first: %s",
-                               false, path, unreadable.count, first);
+        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, IfcParseLog::Describe(unreadable));
+        return nullptr;
     }
     return file;
 }

@@ -3,6 +3,7 @@
 // cannot check every element ends with its alert and says why in the session report; the previous result
 // CSV stays as it was and the exported file stays for a look.
 #include "cli/CliFixtures.hpp"
+#include "cli/DamagedModelCases.hpp"
 
 #include "core/ModelHost.hpp"
 #include "model/HostModel.hpp"
@@ -24,24 +25,6 @@ namespace {
 const std::string OldResult = "old,Old wall,IfcWall,Pset_A:p1,,0,0\n";
 const std::string CheckAlert = "Can't check the Ifc file! Please try again.";
 const std::string ReadAlert = "Can't read the Ifc file! Please try again.";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::logic_error("the offices model holds no " + from);
-    return text.replace(at, from.size(), to);
-}
-
-// The offices model with an instance inserted before the beam.
-std::string WithInstances(const std::string& ifc, const std::string& instances)
-{
-    return Replaced(ifc, "#14=IFCBEAM(", instances + "\n#14=IFCBEAM(");
-}
-
-std::string Nested(std::size_t levels, const std::string& inner)
-{
-    return std::string(levels, '(') + inner + std::string(levels, ')');
-}
 
 class DamagedExport : public ::testing::Test {
 protected:
@@ -148,13 +131,7 @@ TEST_F(DamagedExport, APropertyWhoseNameCannotBeReadEndsTheRun)
     EXPECT_EQ(report[0].rfind("Can't check #10 IfcWall 1Oq3bH7Nz0XvK6m9cTeW01 in the Ifc file ", 0), 0u) << report[0];
 }
 
-struct UnreadableCase {
-    const char* label;
-    std::function<std::string(const std::string&)> make;  // the exported text from the offices model's
-    std::string reason;
-};
-
-class UnreadableExport : public DamagedExport, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableExport : public DamagedExport, public ::testing::WithParamInterface<DamagedModelCase> {};
 
 TEST_P(UnreadableExport, IsRefusedBeforeTheCheckWithTheReason)
 {
@@ -166,98 +143,72 @@ TEST_P(UnreadableExport, IsRefusedBeforeTheCheckWithTheReason)
               std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() + ": " + GetParam().reason});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnreadableExport,
-    ::testing::Values(
-        // 100,000 levels overflow the parser's stack.
-        UnreadableCase{"NestedDeep",
-                       [](const std::string& ifc) {
-                           return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST3D(" + Nested(100000, "0.") + ",$);");
-                       },
-                       "it is nested deeper than 64 levels of parentheses (line 22)"},
-        UnreadableCase{"NestedOneLevelTooDeep",
-                       [](const std::string& ifc) {
-                           return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST3D(" + Nested(64, "0.") + ",$);");
-                       },
-                       "it is nested deeper than 64 levels of parentheses (line 22)"},
-        // The IFC library's parser fails on this with a crash.
-        UnreadableCase{"InstanceWithoutNumber", [](const std::string& ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#=IFCBEAM("); },
-                       "a \"#\" in it is not followed by an instance number (line 22)"},
-        UnreadableCase{"InstanceWithoutAttributes",
-                       [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCCARTESIANPOINT;"); },
-                       "an instance in it has no attributes (line 22)"},
-        UnreadableCase{"InstanceWithAnEmptyList", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCWALL();"); },
-                       "an instance in it has no attributes (line 22)"},
-        UnreadableCase{"BinaryValueNotEnded", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCPIXELTEXTURE(\");"); },
-                       "a binary value in it holds more than hexadecimal digits or does not end (line 22)"},
-        UnreadableCase{"ControlCharacterOutsideTexts",
-                       [](const std::string& ifc) { return Replaced(ifc, "2100.,900.", "2100.\x05,900."); },
-                       "it holds a control character or a non-ASCII byte outside its texts (line 21)"},
-        UnreadableCase{"EnumerationNotEnded",
-                       [](const std::string& ifc) { return Replaced(ifc, ",.BEAM.);", ",.BEAM);"); },
-                       "an enumeration value in it is empty, holds other bytes than letters, digits and \"_\" or does not "
-                       "end (line 22)"},
-        UnreadableCase{"WordAloneInAList", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCDOOR(C);"); },
-                       "a word in it stands where a value belongs (line 22)"},
-        UnreadableCase{"TwoEqualsSigns",
-                       [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCCARTESIANPOINTLIST=IFCLABEL('a');"); },
-                       "a statement in it is not of the form #N=TYPE(...); (line 22)"},
-        UnreadableCase{"EmptyValue", [](const std::string& ifc) { return WithInstances(ifc, "#40=IFCPROJECT(,,:1/);"); },
-                       "a list in it holds an empty value or a byte that begins none (line 22)"},
-        UnreadableCase{"CutInHalf", [](const std::string& ifc) { return ifc.substr(0, ifc.size() / 2); },
-                       "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
-        UnreadableCase{"CutInsideAText",
-                       [](const std::string& ifc) { return ifc.substr(0, ifc.find("'Wall bare'") + 5); },
-                       "it ends inside its DATA section (no ENDSEC;), so it was cut short"},
-        UnreadableCase{"WithoutItsEnd", [](const std::string& ifc) { return Replaced(ifc, "END-ISO-10303-21;", ""); },
-                       "it ends without END-ISO-10303-21;, so it was cut short"},
-        // An ENDSEC inside a text or a comment closes nothing.
-        UnreadableCase{"EndOnlyInTexts",
-                       [](const std::string& ifc) {
-                           return Replaced(Replaced(ifc, "ENDSEC;\nEND-ISO-10303-21;", "/* ENDSEC; */"), "'Wall bare'",
-                                           "'ENDSEC;END-ISO-10303-21;'");
-                       },
-                       "it ends inside its DATA section (no ENDSEC;), so it was cut short"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableExport, ::testing::ValuesIn(DamagedModelCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-// Parentheses in texts and comments are no nesting: 64 levels of lists still read, and so do texts and
-// comments holding 100,000 opening parentheses.
-TEST_F(DamagedExport, ParenthesesInTextsAndCommentsAndDeepButAllowedListsDoNotStopTheRun)
+// The check reads IFC4 exports; one in another schema would pass every element unread.
+TEST_F(DamagedExport, AnExportInAnotherSchemaIsRefusedNamingItsSchema)
+{
+    ExportText(GridmarkTest::ReadTextFile(std::string(GRIDMARK_FIXTURES_DIR) + "/ifc/other_schema.ifc"));
+    RunValidatorMenu();
+
+    ExpectStoppedRun(ReadAlert);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": it is written in the schema IFC2X3; the check reads IFC4 exports"});
+}
+
+// A PredefinedType or a USERDEFINED element's ObjectType of another kind than the attribute's is damage,
+// not a reason to pass the element over.
+TEST_F(DamagedExport, ATypeAttributeOfTheWrongKindEndsTheRunNamingTheElement)
+{
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"'Beam bare',$,$,$,$,$,.BEAM.", "'Beam bare',$,$,$,$,$,5"},
+                                   {"'Beam bare',$,$,$,$,$,.BEAM.", "'Beam bare',$,7,$,$,$,.USERDEFINED."}}) {
+        SCOPED_TRACE(to);
+        const std::size_t reportStart = host.SessionReport().size();
+        TQ::Driver::ClearAlerts();
+        ExportText(Replaced(offices, from, to));
+        RunValidatorMenu();
+
+        ExpectStoppedRun(CheckAlert);
+        const std::vector<std::string> report = ReportTexts(reportStart);
+        ASSERT_EQ(report.size(), 1u);
+        const std::string prefix = "Can't check #14 IfcBeam 1Oq3bH7Nz0XvK6m9cTeB01 in the Ifc file " + ExportedFile().string() + ": ";
+        EXPECT_EQ(report[0].rfind(prefix, 0), 0u) << report[0];
+        EXPECT_GT(report[0].size(), prefix.size()) << "the library's message is missing";
+    }
+}
+
+// Parentheses in texts and comments are no nesting: texts and comments holding 100,000 opening
+// parentheses still read.
+TEST_F(DamagedExport, ParenthesesInTextsAndCommentsDoNotStopTheRun)
 {
     const std::string deepText = std::string(100000, '(');
     ExportText(WithInstances(Replaced(offices, "'Wall complete',$", "'Wall complete','" + deepText + "'"),
-                             "/* " + deepText + " */\n#40=IFCCARTESIANPOINTLIST3D(" + Nested(63, "0.") + ");"));
+                             "/* " + deepText + " */"));
     RunValidatorMenu();
 
     EXPECT_TRUE(AlertTexts().empty()) << AlertTexts()[0];
-    // The library may say that the deep list is not of the class's type; that is no reason to stop.
-    for (const std::string& line : ReportTexts()) EXPECT_EQ(line.rfind("The Ifc file ", 0), 0u) << line.substr(0, 300);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
     EXPECT_EQ(GridmarkTest::ReadTextFile(ResultCsv()), BeamRow + DoorRow + RatingRow + BareWallRow);
     EXPECT_FALSE(std::filesystem::exists(ExportedFile()));
 }
 
-// The library drops an instance of an unknown class and keeps one with the wrong number of attributes;
-// neither is a product, so every element is still checked, and the report says what was not read.
-TEST_F(DamagedExport, InstancesTheLibraryCannotReadAreCountedAndTheFirstNamed)
+// What the reader lets through but IfcOpenShell still cannot read in full (a literal its enumeration does
+// not hold, a reference to an instance the file lacks) ends the run instead of being passed over.
+TEST_F(DamagedExport, InstancesTheLibraryCannotReadEndTheRunWithTheFirstNamed)
 {
-    const std::string model = WithInstances(offices, "#40=IFCNOSUCHCLASS('x');\n"
-                                                     "#41=IFCPROPERTYSINGLEVALUE('Short',$);\n"
-                                                     "#42=IFCPROPERTYSINGLEVALUE('Long',$,$,$,$,$);\n"
-                                                     "#43=IFCPROPERTYSINGLEVALUE('Shorter');");
+    const std::string model = Replaced(Replaced(offices, ".BEAM.);", ".GIRDER_X.);"), "(#20,#21)", "(#20,#96)");
     ExportText(model);
     RunValidatorMenu();
 
-    EXPECT_TRUE(AlertTexts().empty()) << AlertTexts()[0];
-    EXPECT_EQ(GridmarkTest::ReadTextFile(ResultCsv()), BeamRow + DoorRow + RatingRow + BareWallRow);
-    const std::size_t offset = model.find("#40=");
-    EXPECT_EQ(ReportTexts(),
-              std::vector<std::string>{"The Ifc file " + ExportedFile().string() +
-                                       " holds 4 instances IfcOpenShell could not read in full; the check went on without "
-                                       "what it could not read. The first: Entity with name 'IFCNOSUCHCLASS' not found in "
-                                       "schema 'IFC4' at offset " +
-                                       std::to_string(offset + 4) +
-                                       "; Expected 4 attribute values, found 2 for instance #41; Expected 4 attribute "
-                                       "values, found 6 for instance #42"});
+    ExpectStoppedRun(ReadAlert);
+    const std::size_t offset = model.find(".GIRDER_X.");
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": IfcOpenShell could not read 2 instances of it in full: An "
+                                                      "enumeration literal 'GIRDER_X' is not valid for type "
+                                                      "'IfcBeamTypeEnum' at offset " +
+                                                      std::to_string(offset) +
+                                                      "; #22 refers to #96, which is not in the file"});
 }
 
 // Allocations made while the new result file is being written: those of the check.

@@ -142,8 +142,7 @@ TEST_P(RunWithoutRows, EmptiesTheResultFileAndSucceeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(ValidationRun, RunWithoutRows,
-                         ::testing::Values(EmptyResultCase{"a_workbook_of_its_header_only", {}, GridmarkTest::CheckedHouse},
-                                           EmptyResultCase{"an_ifc2x3_export", ArcRequirements, GridmarkTest::OtherSchema}),
+                         ::testing::Values(EmptyResultCase{"a_workbook_of_its_header_only", {}, GridmarkTest::CheckedHouse}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 struct SaveErrorCase {
@@ -220,6 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ModelHostSession& s, const std::filesystem::path& workbook) {
                           WriteTextFile(s.data / "garbage.ifc", "this is not an IFC file\n");
                           s.host.SetTranslatorFile(0, (s.data / "garbage.ifc").string());
+                          return workbook.string();
+                      },
+                      "Can't read the Ifc file! Please try again."},
+        // The check reads IFC4; an export in another schema would pass every element unread.
+        KeptFilesCase{"an_ifc2x3_export",
+                      [](ModelHostSession& s, const std::filesystem::path& workbook) {
+                          s.host.SetTranslatorFile(0, GridmarkTest::OtherSchema);
                           return workbook.string();
                       },
                       "Can't read the Ifc file! Please try again."}),
