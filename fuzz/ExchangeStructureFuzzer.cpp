@@ -2,6 +2,7 @@
 // ISO-10303-21; and the DATA section's ENDSEC;, header included. Whatever the exchange-structure reader
 // lets through must parse, walk and release without a crash within a small stack.
 
+#include "LibraryLeaks.hpp"
 #include "ParsedModelWalk.hpp"
 
 #include "ExchangeStructure/ExchangeStructureReader.hpp"
@@ -11,6 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzSupport::AllowForLibraryLeaks(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,11 +2,13 @@
 
 #include "IfcParseLog/IfcParseLog.hpp"
 
+#include <ifcparse/Ifc4.h>
 #include <ifcparse/IfcFile.h>
 
 #include <pthread.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace FuzzSupport {
 
@@ -49,6 +51,76 @@ void ReadValue(const AttributeValue& value)
     }
 }
 
+// What the add-on's check reads of a product of an IFC4 file, as it reads it; a value of the wrong kind
+// throws, which ends the add-on's run.
+void WalkAsTheCheck(const Ifc4::IfcProduct& product)
+{
+    try {
+        for (const char* name : {"PredefinedType", "ObjectType"}) {
+            const std::ptrdiff_t index = product.declaration().as_entity()->attribute_index(name);
+            if (index >= 0) ReadValue(product.data().get_attribute_value(static_cast<std::size_t>(index)));
+        }
+        (void)product.GlobalId();
+        (void)product.Name();
+        const aggregate_of<Ifc4::IfcRelDefinesByProperties>::ptr relations = product.IsDefinedBy();
+        for (const Ifc4::IfcRelDefinesByProperties* relation : *relations) {
+            const Ifc4::IfcPropertySetDefinitionSelect* definition = relation->RelatingPropertyDefinition();
+            const auto* set = definition != nullptr ? definition->as<Ifc4::IfcPropertySet>() : nullptr;
+            if (set == nullptr) continue;
+            (void)set->Name();
+            const aggregate_of<Ifc4::IfcProperty>::ptr properties = set->HasProperties();
+            for (const Ifc4::IfcProperty* property : *properties) {
+                (void)property->Name();
+                const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
+                if (single == nullptr) continue;
+                const Ifc4::IfcValue* value = single->NominalValue();
+                if (value != nullptr) ReadValue(value->data().get_attribute_value(0));
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// What the host's loader reads: every product's GlobalId and the containment and aggregation relations.
+void WalkAsTheHost(IfcParse::IfcFile& file)
+{
+    try {
+        const aggregate_of_instance::ptr products = file.instances_by_type("IfcProduct");
+        if (products) {
+            for (IfcUtil::IfcBaseClass* product : *products) {
+                const auto* entity = dynamic_cast<const IfcUtil::IfcBaseEntity*>(product);
+                if (entity == nullptr) continue;
+                try {
+                    const AttributeValue globalId = entity->get("GlobalId");
+                    if (!globalId.isNull()) (void)static_cast<std::string>(globalId);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        for (const auto& [relationClass, relating, related] :
+             {std::tuple<const char*, const char*, const char*>{"IfcRelContainedInSpatialStructure", "RelatingStructure",
+                                                                 "RelatedElements"},
+              {"IfcRelAggregates", "RelatingObject", "RelatedObjects"}}) {
+            const aggregate_of_instance::ptr relations = file.instances_by_type(relationClass);
+            if (!relations) continue;
+            for (IfcUtil::IfcBaseClass* instance : *relations) {
+                const auto* relation = dynamic_cast<const IfcUtil::IfcBaseEntity*>(instance);
+                if (relation == nullptr) continue;
+                try {
+                    const IfcUtil::IfcBaseClass* to = relation->get(relating);
+                    const aggregate_of_instance::ptr from = relation->get(related);
+                    if (to != nullptr) (void)to->id();
+                    if (from) {
+                        for (IfcUtil::IfcBaseClass* element : *from) (void)element->id();
+                    }
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
 void Walk(IfcParse::IfcFile& file)
 {
     if (file.good() != IfcParse::file_open_status::SUCCESS) return;
@@ -63,16 +135,10 @@ void Walk(IfcParse::IfcFile& file)
             }
         }
     }
-    // What the host's loader and the add-on's check ask for by class and by inverse relation.
-    try {
-        const aggregate_of_instance::ptr products = file.instances_by_type("IfcProduct");
-        if (products) {
-            for (IfcUtil::IfcBaseClass* product : *products) {
-                const aggregate_of_instance::ptr users = file.getInverse(product->id(), nullptr, -1);
-                if (users) (void)users->size();
-            }
-        }
-    } catch (const std::exception&) {
+    WalkAsTheHost(file);
+    if (file.schema() != nullptr && file.schema()->name() == "IFC4") {
+        const auto products = file.instances_by_type<Ifc4::IfcProduct>();
+        for (const Ifc4::IfcProduct* product : *products) WalkAsTheCheck(*product);
     }
 }
 
