@@ -119,6 +119,7 @@ void Mutate(std::vector<std::vector<std::string>>& statements, std::string& sche
 {
     if (statements.empty()) return;
     auto& statement = statements[input.ConsumeIntegralInRange<std::size_t>(0, statements.size() - 1)];
+    if (statement.empty()) return;
     const auto pick = [&](const std::vector<std::string>& from) {
         return from[input.ConsumeIntegralInRange<std::size_t>(0, from.size() - 1)];
     };
@@ -127,7 +128,9 @@ void Mutate(std::vector<std::vector<std::string>>& statements, std::string& sche
     };
     const std::vector<std::size_t> values = TopLevelValues(statement);
     switch (input.ConsumeIntegralInRange<int>(0, 15)) {
-        case 0: statement.erase(statement.begin() + input.ConsumeIntegralInRange<std::size_t>(0, statement.size() - 1)); break;
+        case 0:
+            if (statement.size() > 1) statement.erase(statement.begin() + input.ConsumeIntegralInRange<std::size_t>(0, statement.size() - 1));
+            break;
         case 1: {  // a token twice
             const std::size_t i = input.ConsumeIntegralInRange<std::size_t>(0, statement.size() - 1);
             statement.insert(statement.begin() + i, statement[i]);
@@ -141,7 +144,8 @@ void Mutate(std::vector<std::vector<std::string>>& statements, std::string& sche
         case 5:  // an attribute removed
             if (!values.empty()) {
                 const std::size_t i = values[input.ConsumeIntegralInRange<std::size_t>(0, values.size() - 1)];
-                if (statement[i] != "(") statement.erase(statement.begin() + i, statement.begin() + std::min(i + 2, statement.size() - 2));
+                const std::size_t end = std::min(i + 2, statement.size());
+                if (statement[i] != "(" && i < end) statement.erase(statement.begin() + i, statement.begin() + end);
             }
             break;
         case 6: {  // a reference to a missing, another or the same instance
@@ -177,7 +181,9 @@ void Mutate(std::vector<std::vector<std::string>>& statements, std::string& sche
                 statement.insert(statement.begin() + 2, "(");
                 statement.insert(statement.end() - 1, ")");
                 if (input.ConsumeBool()) {
-                    const auto& other = statements[input.ConsumeIntegralInRange<std::size_t>(0, statements.size() - 1)];
+                    // A copy: the other statement may be this one.
+                    const std::vector<std::string> other =
+                        statements[input.ConsumeIntegralInRange<std::size_t>(0, statements.size() - 1)];
                     if (other.size() > 4 && other[1] == "=") statement.insert(statement.end() - 2, other.begin() + 2, other.end() - 1);
                 }
             }
