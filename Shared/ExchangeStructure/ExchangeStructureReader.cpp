@@ -399,10 +399,7 @@ Reading Reader::Run()
 {
     try {
         const Token first = Next();
-        if (!IsKeyword(first, "ISO-10303-21")) {
-            if (first.kind == Kind::Error && !tokens_.EndedInsideToken() && first.line > 1) Refuse(tokens_.Problem());
-            Refuse("it is not an IFC file (it does not begin with ISO-10303-21;)");
-        }
+        if (!IsKeyword(first, "ISO-10303-21")) Refuse("it is not an IFC file (it does not begin with ISO-10303-21;)");
         Expect(Kind::Semicolon, "\";\"", "its ISO-10303-21");
         ReadHeader();
         ReadData();

@@ -64,6 +64,13 @@ void StepTokenizer::CountLineEnd(const char* at)
     if (*at == '\n' || (*at == '\r' && (at + 1 == end_ || at[1] != '\n'))) ++line_;
 }
 
+const char* StepTokenizer::SlashAfterLineEnds(const char* at) const
+{
+    const char* start = at;
+    while (at != end_ && (*at == '\n' || *at == '\r')) ++at;
+    return at != end_ && *at == '/' && (at != start || start[-1] == '*') ? at : nullptr;
+}
+
 bool StepTokenizer::SkipBlanksAndComments()
 {
     while (at_ != end_) {
@@ -75,8 +82,10 @@ bool StepTokenizer::SkipBlanksAndComments()
         }
         if (c != '/' || at_ + 1 == end_ || at_[1] != '*') return true;
         const std::size_t line = line_;
-        // IfcOpenShell's parser takes "/*/" for a whole comment where the standard reads on to the next "*/".
-        if (at_ + 2 != end_ && at_[2] == '/') {
+        // IfcOpenShell's parser looks for the end from the opening "*" on and passes over line ends as if they
+        // were not there, so "/*/" and a "*" and "/" parted only by line ends end a comment for it where the
+        // standard reads on to the next "*/".
+        if (SlashAfterLineEnds(at_ + 2) != nullptr) {
             Fail("a comment in it begins \"/*/\", which readers take in two ways (line " + std::to_string(line) + ")", line);
             return false;
         }
@@ -89,6 +98,12 @@ bool StepTokenizer::SkipBlanksAndComments()
             }
             const unsigned char b = static_cast<unsigned char>(*inside);
             if (b == '*' && inside + 1 != end_ && inside[1] == '/') break;
+            if (b == '*' && SlashAfterLineEnds(inside + 1) != nullptr) {
+                Fail("a comment in it holds a \"*\" and a \"/\" parted only by line ends, which readers take in two ways "
+                     "(line " + std::to_string(line_) + ")",
+                     line_);
+                return false;
+            }
             if (b == 0) {
                 Fail("it holds a NUL byte (line " + std::to_string(line_) + ")", line_);
                 return false;

@@ -54,6 +54,8 @@ public:
 
 private:
     bool SkipBlanksAndComments();
+    // The "/" at or after only line ends from at, or null.
+    const char* SlashAfterLineEnds(const char* at) const;
     Token Fail(std::string problem, std::size_t line);
     Token Word(const char* start);
     Token Number(const char* start);

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     Constructs, ExportersWrite,
     ::testing::Values(
         ReadCase{"OneWall", Whole(Wall)},
+        ReadCase{"CommentsOverSeveralLinesWithStars", Whole("/* a\n * b **\n ***/" + Wall + "/***/")},
         ReadCase{"CommentsBetweenAnyTwoTokens",
                  "/*a*/ISO-10303-21/*b*/;/*c*/HEADER;FILE_DESCRIPTION(/*d*/(''/*e*/)/*f*/,/*g*/'2;1')/*h*/;"
                  "FILE_NAME('','',(''),(''),'','','');FILE_SCHEMA(('IFC4'));ENDSEC/*i*/;DATA;/*j*/#1/*k*/=/*l*/"
@@ -121,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "a word in it holds small letters; keywords are written in capitals (line 8)"},
         RefusedCase{"SlashStarSlash", Whole("/*/ #1=IFCDIRECTION((1.)); */"),
                     "a comment in it begins \"/*/\", which readers take in two ways (line 8)"},
+        RefusedCase{"SlashStarLineEndSlash", Whole("/*\r/ #1=IFCDIRECTION((1.)); */"),
+                    "a comment in it begins \"/*/\", which readers take in two ways (line 8)"},
+        RefusedCase{"StarAndSlashPartedByALineEnd", Whole("/* a *\n/ #1=IFCDIRECTION((1.)); */"),
+                    "a comment in it holds a \"*\" and a \"/\" parted only by line ends, which readers take in two ways (line 8)"},
         RefusedCase{"ByteOrderMark", "\xEF\xBB\xBF" + Whole(Wall),
                     "it begins with a byte order mark; an IFC file begins with ISO-10303-21;"}),
     [](const auto& info) { return std::string(info.param.label); });
