@@ -587,21 +587,26 @@ std::string NumberRows(int rows, int perRow, bool reversed = false)
     return text + "</sheetData>";
 }
 
+// A workbook of `sheets` sheets that all name one worksheet part holding `sheetXml`.
+void WriteSheetsOfOnePart(const std::filesystem::path& path, int sheets, const std::string& sheetXml)
+{
+    std::string workbook = "<workbook xmlns:r=\"r\"><sheets>";
+    for (int i = 1; i <= sheets; ++i) workbook += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    GridmarkTest::WriteZipFile(
+        path, {{"xl/workbook.xml", workbook + "</sheets></workbook>"},
+               {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" "
+                                              "Target=\"worksheets/one.xml\"/></Relationships>"},
+               {"xl/worksheets/one.xml", "<worksheet>" + sheetXml + "</worksheet>"}});
+}
+
 }  // namespace
 
 TEST(XlsxReader, APartNamedBySeveralSheetsIsReadOnceWithinTheBudget)
 {
     // The part keeps 60,000 cells (720 KB); read once per sheet, eight sheets would need 5.8 MB.
     const SizeLimits limits(4 * 1024 * 1024, 1024 * 1024);
-    std::string workbook = "<workbook xmlns:r=\"r\"><sheets>";
-    for (int i = 1; i <= 8; ++i) workbook += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
-    const GridmarkTest::ZipEntries entries = {
-        {"xl/workbook.xml", workbook + "</sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/one.xml\"/></Relationships>"},
-        {"xl/worksheets/one.xml", "<worksheet>" + NumberRows(600, 100) + "</worksheet>"}};
     TempFolder folder;
-    GridmarkTest::WriteZipFile(folder / "eight.xlsx", entries);
+    WriteSheetsOfOnePart(folder / "eight.xlsx", 8, NumberRows(600, 100));
     const BookPtr book = LoadedBook(folder / "eight.xlsx");
     for (int i = 0; i < 8; ++i) {
         XL::Sheet* sheet = book->getSheet(i);
@@ -619,6 +624,7 @@ TEST(XlsxReader, ChargesWhatTheBookHoldsNotWhatThePartsExpandTo)
         std::vector<std::string> sheets;
         std::string sharedStrings;
         std::string refusedPart;  // empty: the workbook loads
+        int sheetsOfOnePart = 0;  // when not 0: that many sheets instead, all naming the first sheet's part
     };
     const std::string third = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
     const std::string blanks(1536 * 1024, ' ');
@@ -647,14 +653,15 @@ TEST(XlsxReader, ChargesWhatTheBookHoldsNotWhatThePartsExpandTo)
         {"one tag of a million characters", {EmptySheet, EmptySheet,
           "<sheetData><row><c r=\"A1\" s=\"" + std::string(1000 * 1000, '1') + "\"/></row></sheetData>"},
          "", sheet3},
-        {"20,000 sheets", std::vector<std::string>(20000, EmptySheet), "", "xl/workbook.xml"},
+        {"20,000 sheets", {EmptySheet}, "", "xl/workbook.xml", 20000},
     };
     const SizeLimits limits(4 * 1024 * 1024, 1024 * 1024);
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto path = folder / "budget.xlsx";
-        WriteRawWorkbook(path, c.sheets, c.sharedStrings);
+        if (c.sheetsOfOnePart > 0) WriteSheetsOfOnePart(path, c.sheetsOfOnePart, c.sheets[0]);
+        else WriteRawWorkbook(path, c.sheets, c.sharedStrings);
         BookPtr book(xlCreateXMLBookW());
         const bool loaded = book->load(HostPath(path).c_str(), nullptr);
         EXPECT_EQ(loaded, c.refusedPart.empty()) << book->errorMessage();
