@@ -2,7 +2,8 @@
 //
 // Peak memory of reading a workbook whose eight sheets all name one 100 MB worksheet part, as the
 // validation run reads it (the requirement table from the third sheet), each kind of part read in a
-// process of its own; last, the same with a 100 MB shared string table of empty items beside it. The
+// process of its own; then the same with a 100 MB shared string table of empty items beside it; last, a
+// workbook at the size limits: a 250 MB part of empty cells beside 250 MB of empty shared strings. The
 // workbook file itself stays small: its parts are repetitive.
 
 #include "BenchFolder.hpp"
@@ -23,13 +24,15 @@
 namespace {
 
 constexpr std::uint64_t PartBytes = 100ull * 1000 * 1000;
+constexpr std::uint64_t LimitBytes = 250ull * 1000 * 1000;
 constexpr int Sheets = 8;
 constexpr double GoalMiB = 700.0;
 
 struct PartKind {
     const char* name;
     std::string row;  // one row of cells, repeated to fill the part
-    std::string item; // when not empty: the shared string table is 100 MB of this item instead
+    std::string item; // when not empty: the shared string table is filled with this item instead
+    std::uint64_t partBytes = PartBytes;  // of the worksheet part, and of the shared strings when filled
 };
 
 std::vector<PartKind> Kinds()
@@ -45,7 +48,8 @@ std::vector<PartKind> Kinds()
     return {{"formatted empty cells", blanks + "</row>", ""},
             {"inline strings", inlineText + "</row>", ""},
             {"shared strings", shared + "</row>", ""},
-            {"empty shared strings", shared + "</row>", "<si/>"}};
+            {"empty shared strings", shared + "</row>", "<si/>"},
+            {"both at the limits", blanks + "</row>", "<si/>", LimitBytes}};
 }
 
 void WriteWorkbook(const std::filesystem::path& path, const PartKind& kind)
@@ -61,12 +65,13 @@ void WriteWorkbook(const std::filesystem::path& path, const PartKind& kind)
          "<Relationships><Relationship Id=\"rId1\" Type=\"" + types + "/worksheet\" Target=\"worksheets/one.xml\"/>"
          "<Relationship Id=\"rId2\" Type=\"" + types + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"}};
     std::vector<GridmarkTest::RepeatedEntry> repeated = {
-        {"xl/worksheets/one.xml", "<worksheet><sheetData>", kind.row, PartBytes / kind.row.size(),
+        {"xl/worksheets/one.xml", "<worksheet><sheetData>", kind.row, kind.partBytes / kind.row.size(),
          "</sheetData></worksheet>"}};
     if (kind.item.empty()) {
         entries.emplace_back("xl/sharedStrings.xml", "<sst>" + strings + "</sst>");
     } else {
-        repeated.push_back({"xl/sharedStrings.xml", "<sst>" + strings, kind.item, PartBytes / kind.item.size(), "</sst>"});
+        repeated.push_back({"xl/sharedStrings.xml", "<sst>" + strings, kind.item, kind.partBytes / kind.item.size(),
+                            "</sst>"});
     }
     GridmarkTest::WriteZipFile(path, entries, repeated);
 }
@@ -91,8 +96,9 @@ int main(int argc, char** argv)
             return RunChild(argv[2], GridmarkBench::ReportFdArgument(argc, argv));
         }
         const GridmarkBench::BenchFolder folder(std::nullopt);
-        std::printf("Reading a workbook of %d sheets that name one %.0f MB part (goal: peak under %.0f MiB)\n", Sheets,
-                    static_cast<double>(PartBytes) / 1e6, GoalMiB);
+        std::printf("Reading a workbook of %d sheets that name one part of %.0f MB, or %.0f MB at the limits "
+                    "(goal: peak under %.0f MiB)\n",
+                    Sheets, static_cast<double>(PartBytes) / 1e6, static_cast<double>(LimitBytes) / 1e6, GoalMiB);
         for (const PartKind& kind : Kinds()) {
             const std::filesystem::path path = folder.Path() / "one-part.xlsx";
             WriteWorkbook(path, kind);

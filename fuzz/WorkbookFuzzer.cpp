@@ -94,7 +94,7 @@ struct Outcome {
 // which are read only now.
 Outcome ReadWorkbook(const std::string& path, std::uint64_t budget)
 {
-    XL::SetWorkbookSizeBudget(budget);
+    XL::SetWorkbookMemoryBudget(budget);
     Outcome outcome;
     XL::Book* book = xlCreateXMLBookW();
     const std::u16string widePath(path.begin(), path.end());
@@ -142,7 +142,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 // Byte 0: bit 0 picks a zip of parts (else the bytes are the file), the rest which part the pieces start
-// at. Byte 1: 0 for a generous budget, else the budget in steps of 16 bytes. Then the file or the pieces.
+// at. Byte 1: 0 for a generous budget, else the budget in steps of 256 bytes (the XML parser alone takes
+// a few kilobytes). Then the file or the pieces.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2) return 0;
@@ -157,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[1] != 0) {
         // A tighter budget may refuse the workbook, and then says so; what it reads is what the generous
         // budget read.
-        const Outcome tight = ReadWorkbook(path, 16u * data[1]);
+        const Outcome tight = ReadWorkbook(path, 256u * data[1]);
         if (tight.loaded && (!generous.loaded || tight.cells != generous.cells)) __builtin_trap();
-        if (!tight.loaded && generous.loaded && tight.reason.find("expand to more than") == std::string::npos) {
+        if (!tight.loaded && generous.loaded && tight.reason.find("of memory (while reading") == std::string::npos) {
             __builtin_trap();
         }
     }

@@ -119,6 +119,41 @@ ensure_root() {
   ) 9> "$cache/.lock"
 }
 
+# Why the caller's folder $1 (absolute, without symbolic links) cannot be bound into the build root at its
+# own path; nothing when it can. It cannot when that would cover something of the root: a folder of its
+# system (/usr, /etc, ...), the file systems bwrap makes (/proc, /dev, /sys), a folder the root holds
+# files in (/var or /var/lib, but not the root's empty /var/tmp, nor a folder it lacks, such as
+# /var/tmp/x or /var/lib/x) or a link of the root's on the way, or the cache holding the roots, which must
+# never be writable inside.
+root_cover_reason() {
+  local folder=$1 root cache
+  case "$folder" in
+    /|/usr|/usr/*|/bin|/bin/*|/sbin|/sbin/*|/lib|/lib/*|/lib32|/lib32/*|/lib64|/lib64/*|/etc|/etc/*)
+      echo "it is one of the root's system folders"; return ;;
+    /proc|/proc/*|/dev|/dev/*|/sys|/sys/*)
+      echo "the root has a file system of its own there"; return ;;
+  esac
+  root=$(root_path)
+  for cache in "$(dirname -- "$root")" "$GRIDMARK_CACHE_DIR" "$GRIDMARK_USER_CACHE_DIR"; do
+    cache=$(realpath -m -- "$cache")
+    case "$folder/" in
+      "$cache"/*) echo "it lies in the cache of build roots $cache"; return ;;
+    esac
+  done
+  local rest=${folder#/} part at=""
+  while [ -n "$rest" ]; do
+    part=${rest%%/*}
+    if [ "$part" = "$rest" ]; then rest=""; else rest=${rest#*/}; fi
+    at=$at/$part
+    if [ -L "$root$at" ]; then echo "the root has a link at $at"; return; fi
+    [ -e "$root$at" ] || return 0
+    if [ ! -d "$root$at" ]; then echo "it would cover the root's file $at"; return; fi
+  done
+  if [ ! -r "$root$at" ] || [ ! -x "$root$at" ] || [ -n "$(find "$root$at" -mindepth 1 -maxdepth 1 -print -quit)" ]; then
+    echo "it would cover the root's own $at"
+  fi
+}
+
 # Options that lay the build root out read-only under a writable tmpfs: every entry of the root's folder
 # $1 ("" for the top) is bound read-only at its place, except entries on the way to a caller's folder,
 # which become folders of the tmpfs holding the same binds one level down; there bwrap can make the
@@ -167,6 +202,12 @@ in_root() {
     folders+=("$path")
     args+=("$mode" "$path" "$path")
   done < <(printf '%s\n' "${binds[@]}" | LC_ALL=C sort -u -t $'\t' -k1,1)
+  # A bound folder that holds the cache of build roots (a home holding ~/.cache/gridmark) shows the cache
+  # read-only, so nothing run inside can change a root.
+  local cache; cache=$(realpath -m -- "$(dirname -- "$root")")
+  for path in "${folders[@]}"; do
+    case "$cache/" in "$path"/*) args+=(--ro-bind "$cache" "$cache"); break ;; esac
+  done
   local mirror_args=()
   mirror_root "$root" "" "${folders[@]}"
   bwrap "${mirror_args[@]}" --proc /proc --dev /dev --tmpfs /tmp "${args[@]}" \

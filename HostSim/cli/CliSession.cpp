@@ -1,5 +1,7 @@
 #include "cli/CliSession.hpp"
 
+#include "cli/OneLine.hpp"
+
 #include "cli/SetupDialogDriving.hpp"
 #include "cli/WorkbookInstall.hpp"
 
@@ -27,7 +29,7 @@ std::string Absolute(const std::string& path)
 
 std::string FormatEvent(const SessionEvent& event)
 {
-    return (event.kind == SessionEvent::Kind::Report ? "report: " : "alert: ") + event.text;
+    return (event.kind == SessionEvent::Kind::Report ? "report: " : "alert: ") + OneLine(event.text);
 }
 
 // Keeps the session-report lines in the session's event list, beside the dialog library's alerts.

@@ -21,7 +21,7 @@ struct SessionEvent {
     std::string text;
 };
 
-// Prints an event as "report: ..." or "alert: ...".
+// Prints an event as "report: ..." or "alert: ...", its text on one line as the rows table shows a cell.
 std::string FormatEvent(const SessionEvent& event);
 
 class CliSession;

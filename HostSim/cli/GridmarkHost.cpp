@@ -1,6 +1,7 @@
 // The host simulator's command line: loads an add-on module the way the host does, delivers menu
 // commands, releases and unloads it, and prints what the host saw.
 //   gridmark_host MODULE [MENU ITEM]...
+#include "cli/OneLine.hpp"
 #include "core/Host.hpp"
 
 #include <cstdio>
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
         std::printf("menu command %d/%d answered %d\n", menuId, item, host.DeliverMenuCommand(menuId, item));
     }
     host.Finish();
-    for (const auto& line : host.SessionReport()) std::printf("%s: %s\n", line.withAlert ? "alert" : "report", line.text.c_str());
+    for (const auto& line : host.SessionReport())
+        std::printf("%s: %s\n", line.withAlert ? "alert" : "report", HostSim::OneLine(line.text).c_str());
     for (const auto& line : host.DebugLines()) std::printf("debug: %s\n", line.c_str());
     for (const auto& fault : host.Faults()) std::printf("fault: %s\n", fault.c_str());
     return host.Faults().empty() ? 0 : 1;

@@ -1,45 +1,16 @@
 #include "cli/PaletteTable.hpp"
 
+#include "cli/OneLine.hpp"
+
 #include <locale.h>
 #include <wchar.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace HostSim {
 
 namespace {
-
-// A cell stays on its line: line breaks, tabs and other control characters (C1 controls too, which a
-// terminal may act on) are shown escaped.
-std::string OneLine(const std::string& text)
-{
-    std::string line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        char escaped[8];
-        if (c == '\n') {
-            line += "\\n";
-        } else if (c == '\t') {
-            line += "\\t";
-        } else if (c == '\r') {
-            line += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            line += escaped;
-        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
-            line += escaped;
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
 
 // The UTF-8 locale the C library measures display cells in; null when the system has none.
 locale_t Utf8Locale()

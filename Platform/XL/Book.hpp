@@ -7,12 +7,13 @@
 namespace XL {
 
 // Largest size one part of a workbook file may expand to; a bigger part makes load() fail instead of
-// exhausting memory. Returns the previous limit (default 256 MiB).
+// keeping the reader busy with a zip bomb. Returns the previous limit (default 256 MiB).
 std::uint64_t SetPartSizeLimit(std::uint64_t bytes);
-// Largest number of bytes all the parts one book reads may expand to together, so that many parts
-// (or one part named many times) cannot add up past what one part may hold. Returns the previous
-// budget (default 512 MiB).
-std::uint64_t SetWorkbookSizeBudget(std::uint64_t bytes);
+// Largest number of bytes one book may hold in memory: what it keeps of the parts it reads (cells with
+// a value, texts, their index entries, the sheet list) and its working memory while it reads them. A
+// cell without a value costs nothing but the row bounds. Over it, load() or getSheet() fails and says
+// so. Returns the previous budget (default 512 MiB).
+std::uint64_t SetWorkbookMemoryBudget(std::uint64_t bytes);
 
 enum CellType {
     CELLTYPE_EMPTY = 0,
@@ -31,6 +32,7 @@ public:
     virtual int firstRow() const = 0;
     // 0-based index one past the last row holding used cells.
     virtual int lastRow() const = 0;
+    // A cell without a value (a formatted empty cell) reads as CELLTYPE_EMPTY: nothing of it is kept.
     virtual CellType cellType(int row, int col) const = 0;
     // Zero-terminated UTF-16 text of a string cell, null for any other cell. Owned by the book.
     virtual const char16_t* readStr(int row, int col, Format** format = nullptr) = 0;

@@ -9,7 +9,7 @@ namespace {
 
 class SharedStringsHandler final : public XmlHandler {
 public:
-    explicit SharedStringsHandler(SharedStrings& strings) : strings_(strings) {}
+    SharedStringsHandler(SharedStrings& strings, MemoryBudget& budget) : strings_(strings), item_(budget) {}
 
     void StartElement(std::string_view name, const char** /*attributes*/) override
     {
@@ -24,7 +24,7 @@ public:
     {
         if (!inItem_) return;
         if (name == "si") {
-            strings_.Add(item_.Take());
+            item_.AddTo(strings_);
             inItem_ = false;
         } else {
             item_.EndElement(name);
@@ -44,11 +44,12 @@ private:
 
 }  // namespace
 
-bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings, std::string& error)
+bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings,
+                        MemoryBudget& budget, std::string& error)
 {
     strings.clear();
-    SharedStringsHandler handler(strings);
-    return ParseXmlPart(package, partName, handler, error);
+    SharedStringsHandler handler(strings, budget);
+    return ParseXmlPart(package, partName, handler, budget, error);
 }
 
 }  // namespace XL

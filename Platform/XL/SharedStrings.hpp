@@ -11,6 +11,9 @@ class ZipPackage;
 
 using SharedStrings = TextPool;
 
-bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings, std::string& error);
+// Reads the table into strings. The parser and the text being gathered are charged to budget, the one
+// strings charges its texts to.
+bool ParseSharedStrings(ZipPackage& package, const std::string& partName, SharedStrings& strings,
+                        MemoryBudget& budget, std::string& error);
 
 }  // namespace XL

@@ -18,20 +18,25 @@ void StringItem::EndElement(std::string_view name)
 
 void StringItem::Text(std::string_view text)
 {
-    if (textDepth_ > 0) utf8_.append(text);
+    if (textDepth_ > 0) utf8_.Append(text);
 }
 
-std::u16string StringItem::Take()
+std::size_t StringItem::AddTo(TextPool& pool)
 {
-    std::u16string text = BV::Utf::FromUtf8(utf8_);
-    utf8_.clear();
+    const std::size_t number = AddCellText(pool, utf8_.Text());
+    Clear();
+    return number;
+}
+
+void StringItem::Clear()
+{
+    utf8_.Clear();
     phoneticDepth_ = 0;
     textDepth_ = 0;
-    if (text.find(u"_x") != std::u16string::npos) text = DecodeEscapes(std::move(text));
-    return text;
 }
 
 namespace {
+
 int HexValue(char16_t unit)
 {
     if (unit >= u'0' && unit <= u'9') return unit - u'0';
@@ -39,15 +44,14 @@ int HexValue(char16_t unit)
     if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
     return -1;
 }
-}  // namespace
 
-std::u16string DecodeEscapes(std::u16string text)
+// Decodes the escapes where the text lies (each one shortens it); returns the new length.
+std::size_t DecodeEscapes(char16_t* text, std::size_t length)
 {
-    std::u16string out;
-    out.reserve(text.size());
+    std::size_t out = 0;
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (i + 7 <= text.size() && text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_') {
+    while (i < length) {
+        if (i + 7 <= length && text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_') {
             int value = 0;
             bool hex = true;
             for (std::size_t k = i + 2; k < i + 6 && hex; ++k) {
@@ -56,15 +60,25 @@ std::u16string DecodeEscapes(std::u16string text)
                 value = value * 16 + digit;
             }
             if (hex) {
-                out.push_back(static_cast<char16_t>(value));
+                text[out++] = static_cast<char16_t>(value);
                 i += 7;
                 continue;
             }
         }
-        out.push_back(text[i]);
-        ++i;
+        text[out++] = text[i++];
     }
     return out;
+}
+
+}  // namespace
+
+std::size_t AddCellText(TextPool& pool, std::string_view utf8)
+{
+    // No byte sequence gives more UTF-16 units than it has bytes.
+    char16_t* units = pool.Begin(utf8.size());
+    std::size_t length = BV::Utf::DecodeUtf8(utf8, units);
+    if (utf8.find("_x") != std::string_view::npos) length = DecodeEscapes(units, length);
+    return pool.Commit(length);
 }
 
 }  // namespace XL

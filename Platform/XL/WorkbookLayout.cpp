@@ -3,7 +3,9 @@
 #include "XL/XmlReader.hpp"
 
 #include <cstring>
+#include <deque>
 #include <unordered_map>
+#include <vector>
 
 namespace XL {
 
@@ -14,8 +16,13 @@ struct Relationship {
     std::string target;
 };
 
+// A hash table node: its links and cached hash beside the entry.
+constexpr std::uint64_t NodeBytes = 3 * sizeof(void*);
+
 class RelationshipsHandler final : public XmlHandler {
 public:
+    explicit RelationshipsHandler(MemoryBudget& budget) : charge_(budget) {}
+
     std::unordered_map<std::string, Relationship> byId;
 
     void StartElement(std::string_view name, const char** attributes) override
@@ -26,19 +33,26 @@ public:
         const char* target = FindAttribute(attributes, "Target");
         const char* mode = FindAttribute(attributes, "TargetMode");
         if (id == nullptr || target == nullptr || (mode != nullptr && std::strcmp(mode, "External") == 0)) return;
-        byId.emplace(id, Relationship{type != nullptr ? type : "", target});
+        if (type == nullptr) type = "";
+        charge_.Add(NodeBytes + HeldBytes(id) + HeldBytes(type) + HeldBytes(target));
+        byId.emplace(id, Relationship{type, target});
     }
     void EndElement(std::string_view) override {}
     void Text(std::string_view) override {}
+
+private:
+    BudgetCharge charge_;
 };
 
 class WorkbookHandler final : public XmlHandler {
 public:
+    explicit WorkbookHandler(MemoryBudget& budget) : charge_(budget) {}
+
     struct Entry {
         std::string name;
         std::string relationshipId;
     };
-    std::vector<Entry> sheets;
+    std::deque<Entry> sheets;
     bool sawWorkbook = false;
 
     void StartElement(std::string_view name, const char** attributes) override
@@ -53,11 +67,16 @@ public:
                 Fail(std::string("sheet \"") + (sheetName ? sheetName : "") + "\" names no part");
                 return;
             }
-            sheets.push_back(Entry{sheetName != nullptr ? sheetName : "", id});
+            if (sheetName == nullptr) sheetName = "";
+            charge_.Add(HeldBytes(sheetName) + HeldBytes(id));
+            sheets.push_back(Entry{sheetName, id});
         }
     }
     void EndElement(std::string_view) override {}
     void Text(std::string_view) override {}
+
+private:
+    BudgetCharge charge_;
 };
 
 bool EndsWith(const std::string& text, const char* suffix)
@@ -80,9 +99,9 @@ std::string RelationshipsPartOf(const std::string& partName)
 }
 
 bool ReadRelationships(ZipPackage& package, const std::string& partName, RelationshipsHandler& handler,
-                       std::string& error)
+                       MemoryBudget& budget, std::string& error)
 {
-    return ParseXmlPart(package, partName, handler, error);
+    return ParseXmlPart(package, partName, handler, budget, error);
 }
 
 }  // namespace
@@ -111,15 +130,13 @@ std::string ResolvePartName(const std::string& sourceFolder, const std::string& 
     return name;
 }
 
-bool ReadWorkbookLayout(ZipPackage& package, WorkbookLayout& layout, std::string& error)
+bool ReadWorkbookLayout(ZipPackage& package, MemoryBudget& budget, WorkbookLayout& layout, std::string& error)
 {
-    layout = WorkbookLayout{};
-
     // The package relationships name the main part; Excel always puts it at xl/workbook.xml.
     std::string workbookPart = "xl/workbook.xml";
     if (package.Contains("_rels/.rels")) {
-        RelationshipsHandler root;
-        if (!ReadRelationships(package, "_rels/.rels", root, error)) return false;
+        RelationshipsHandler root(budget);
+        if (!ReadRelationships(package, "_rels/.rels", root, budget, error)) return false;
         for (const auto& [id, relationship] : root.byId) {
             if (EndsWith(relationship.type, "/officeDocument")) {
                 workbookPart = ResolvePartName("", relationship.target);
@@ -132,26 +149,33 @@ bool ReadWorkbookLayout(ZipPackage& package, WorkbookLayout& layout, std::string
         return false;
     }
 
-    WorkbookHandler workbook;
-    if (!ParseXmlPart(package, workbookPart, workbook, error)) return false;
+    WorkbookHandler workbook(budget);
+    if (!ParseXmlPart(package, workbookPart, workbook, budget, error)) return false;
     if (!workbook.sawWorkbook) {
         error = workbookPart + " holds no workbook";
         return false;
     }
 
-    RelationshipsHandler relationships;
+    RelationshipsHandler relationships(budget);
     const std::string relationshipsPart = RelationshipsPartOf(workbookPart);
-    if (!ReadRelationships(package, relationshipsPart, relationships, error)) return false;
+    if (!ReadRelationships(package, relationshipsPart, relationships, budget, error)) return false;
 
     const std::string folder = FolderOf(workbookPart);
-    for (const auto& entry : workbook.sheets) {
-        const auto found = relationships.byId.find(entry.relationshipId);
-        if (found == relationships.byId.end()) {
-            error = "sheet \"" + entry.name + "\" refers to the missing relationship " + entry.relationshipId +
-                    " in " + relationshipsPart;
-            return false;
+    try {
+        for (const auto& entry : workbook.sheets) {
+            const auto found = relationships.byId.find(entry.relationshipId);
+            if (found == relationships.byId.end()) {
+                error = "sheet \"" + entry.name + "\" refers to the missing relationship " + entry.relationshipId +
+                        " in " + relationshipsPart;
+                return false;
+            }
+            WorkbookLayout::SheetPart sheet{entry.name, ResolvePartName(folder, found->second.target)};
+            layout.charge.Add(HeldBytes(sheet.name) + HeldBytes(sheet.part));
+            layout.sheets.push_back(std::move(sheet));
         }
-        layout.sheets.push_back(WorkbookLayout::SheetPart{entry.name, ResolvePartName(folder, found->second.target)});
+    } catch (const BudgetExceeded&) {
+        error = OverBudget(budget, workbookPart);
+        return false;
     }
     for (const auto& [id, relationship] : relationships.byId) {
         if (EndsWith(relationship.type, "/sharedStrings")) {

@@ -3,8 +3,6 @@
 #include "XL/StringItem.hpp"
 #include "XL/XmlReader.hpp"
 
-#include "BV/UniString.hpp"
-
 #include <algorithm>
 #include <cstring>
 
@@ -65,15 +63,21 @@ ValueKind KindOf(const char* t)
     return ValueKind::Number;  // "n", and "d" (ISO dates) which the spreadsheet shows as numbers
 }
 
+// Of a shared string number the reason quotes no more than Quoted shows; a longer text is no number.
+constexpr std::size_t KeptIndexBytes = 64;
+
 class WorksheetHandler final : public XmlHandler {
 public:
-    WorksheetHandler(const SharedStrings& shared, Worksheet::Cells& cells,
-                     TextPool& own)
-        : shared_(shared), cells_(cells), own_(own)
+    WorksheetHandler(const SharedStrings& shared, Worksheet::Cells& cells, BudgetCharge& cellCharge, TextPool& own,
+                     MemoryBudget& budget)
+        : shared_(shared), cells_(cells), cellCharge_(cellCharge), own_(own), inline_(budget), formula_(budget)
     {
     }
 
     bool Sorted() const { return sorted_; }
+    // The used rows, of cells with a value or without: [first, last), empty when first == last.
+    int FirstRow() const { return firstRow_; }
+    int LastRow() const { return lastRow_; }
 
     void StartElement(std::string_view name, const char** attributes) override
     {
@@ -114,8 +118,17 @@ public:
 
     void Text(std::string_view text) override
     {
-        if (inValue_) value_.append(text);
-        else if (inInline_) inline_.Text(text);
+        if (inValue_) {
+            // Only a text result and a shared string number are read from a value; a number, boolean or
+            // error only has one.
+            if (kind_ == ValueKind::FormulaString) {
+                formula_.Append(text);
+            } else if (kind_ == ValueKind::SharedString) {
+                index_.append(text.substr(0, KeptIndexBytes - std::min(KeptIndexBytes, index_.size())));
+            }
+        } else if (inInline_) {
+            inline_.Text(text);
+        }
     }
 
 private:
@@ -139,7 +152,9 @@ private:
         inCell_ = true;
         hasValue_ = false;
         hasInline_ = false;
-        value_.clear();
+        index_.clear();
+        formula_.Clear();
+        inline_.Clear();
     }
 
     void StartInCell(std::string_view name)
@@ -158,14 +173,14 @@ private:
     void FinishCell()
     {
         inCell_ = false;
-        Worksheet::Cell cell{row_, static_cast<std::uint16_t>(col_), CELLTYPE_BLANK, Worksheet::TextSource::None, 0};
+        Worksheet::Cell cell{row_, static_cast<std::uint16_t>(col_), CELLTYPE_EMPTY, Worksheet::TextSource::None, 0};
         switch (kind_) {
         case ValueKind::SharedString:
             if (hasValue_) {
                 // A text that names no shared string would lose the cell's row without a word.
                 std::uint64_t index = 0;
-                if (!ParseIndex(value_, index)) {
-                    Fail("cell " + CellReference(row_, col_) + " gives " + Quoted(value_) +
+                if (!ParseIndex(index_, index)) {
+                    Fail("cell " + CellReference(row_, col_) + " gives " + Quoted(index_) +
                          " as its shared string number, which is not a number");
                     return;
                 }
@@ -180,16 +195,18 @@ private:
             }
             break;
         case ValueKind::FormulaString:
-            // A text formula result; without a cached value the text is empty.
-            cell.type = CELLTYPE_STRING;
-            cell.source = Worksheet::TextSource::Own;
-            cell.text = static_cast<std::uint32_t>(own_.Add(DecodeEscapes(BV::Utf::FromUtf8(value_))));
+            // A text formula result; a value that is there but empty is the empty text.
+            if (hasValue_) {
+                cell.type = CELLTYPE_STRING;
+                cell.source = Worksheet::TextSource::Own;
+                cell.text = static_cast<std::uint32_t>(AddCellText(own_, formula_.Text()));
+            }
             break;
         case ValueKind::InlineString:
             if (hasInline_) {
                 cell.type = CELLTYPE_STRING;
                 cell.source = Worksheet::TextSource::Own;
-                cell.text = static_cast<std::uint32_t>(own_.Add(inline_.Take()));
+                cell.text = static_cast<std::uint32_t>(inline_.AddTo(own_));
             }
             break;
         case ValueKind::Boolean:
@@ -202,21 +219,37 @@ private:
             if (hasValue_) cell.type = CELLTYPE_NUMBER;
             break;
         }
-        if (!cells_.empty()) {
-            const auto& last = cells_.back();
-            if (last.row > cell.row || (last.row == cell.row && last.col >= cell.col)) sorted_ = false;
+        firstRow_ = seenAny_ ? std::min(firstRow_, row_) : row_;
+        lastRow_ = seenAny_ ? std::max(lastRow_, row_ + 1) : row_ + 1;
+        // A cell without a value past every cell so far covers none and is not kept; one given where a
+        // cell may stand already is kept until the sort, so that the later of the two still counts.
+        if (!seenAny_ || row_ > lastSeenRow_ || (row_ == lastSeenRow_ && col_ > lastSeenCol_)) {
+            seenAny_ = true;
+            lastSeenRow_ = row_;
+            lastSeenCol_ = col_;
+            if (cell.type == CELLTYPE_EMPTY) return;
+        } else {
+            sorted_ = false;
         }
+        cellCharge_.Add(sizeof(Worksheet::Cell));
         cells_.push_back(cell);
     }
 
     const SharedStrings& shared_;
     Worksheet::Cells& cells_;
+    BudgetCharge& cellCharge_;
     TextPool& own_;
     StringItem inline_;
-    std::string value_;
+    TextCollector formula_;
+    std::string index_;
     ValueKind kind_ = ValueKind::Number;
     int row_ = -1;
     int col_ = -1;
+    int firstRow_ = 0;
+    int lastRow_ = 0;
+    bool seenAny_ = false;
+    int lastSeenRow_ = 0;
+    int lastSeenCol_ = 0;
     bool inSheetData_ = false;
     bool inCell_ = false;
     bool inValue_ = false;
@@ -258,26 +291,40 @@ std::string CellReference(int row, int col)
 bool Worksheet::Parse(ZipPackage& package, const std::string& partName, std::string& error)
 {
     cells_.clear();
+    cellCharge_.ReleaseAll();
     own_.clear();
-    WorksheetHandler handler(shared_, cells_, own_);
-    if (!ParseXmlPart(package, partName, handler, error)) return false;
+    firstRow_ = lastRow_ = 0;
+    WorksheetHandler handler(shared_, cells_, cellCharge_, own_, budget_);
+    if (!ParseXmlPart(package, partName, handler, budget_, error)) return false;
     if (!handler.Sorted()) {
-        // Rare writers emit rows or cells out of order; for a cell given twice the later one counts.
-        std::stable_sort(cells_.begin(), cells_.end(), Before);
-        std::size_t kept = 0;
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            if (kept > 0 && !Before(cells_[kept - 1], cells_[at])) cells_[kept - 1] = cells_[at];
-            else cells_[kept++] = cells_[at];
+        try {
+            SortCells();
+        } catch (const BudgetExceeded&) {
+            error = OverBudget(budget_, partName);
+            return false;
         }
-        cells_.resize(kept);
     }
-    if (cells_.empty()) {
-        firstRow_ = lastRow_ = 0;
-    } else {
-        firstRow_ = cells_.front().row;
-        lastRow_ = cells_.back().row + 1;
-    }
+    firstRow_ = handler.FirstRow();
+    lastRow_ = handler.LastRow();
     return true;
+}
+
+void Worksheet::SortCells()
+{
+    // The sort's scratch holds up to a copy of the cells.
+    BudgetCharge scratch(budget_);
+    scratch.Add(cells_.size() * sizeof(Cell));
+    std::stable_sort(cells_.begin(), cells_.end(), Before);
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < cells_.size(); ++at) {
+        if (kept > 0 && !Before(cells_[kept - 1], cells_[at])) cells_[kept - 1] = cells_[at];
+        else cells_[kept++] = cells_[at];
+    }
+    // A cell without a value that replaced an earlier one is gone with it.
+    const auto end = std::remove_if(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(kept),
+                                    [](const Cell& cell) { return cell.type == CELLTYPE_EMPTY; });
+    cells_.erase(end, cells_.end());
+    cellCharge_.Drop(cellCharge_.Held() - cells_.size() * sizeof(Cell));
 }
 
 const Worksheet::Cell* Worksheet::Find(int row, int col) const

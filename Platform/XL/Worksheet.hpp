@@ -13,12 +13,18 @@ namespace XL {
 
 class ZipPackage;
 
+// Only cells with a value are kept; a cell without one (a formatted empty cell) only widens the used row
+// range. What the sheet keeps, and its reading, are charged to the book's budget.
 class Worksheet final : public Sheet {
 public:
-    explicit Worksheet(const SharedStrings& sharedStrings) : shared_(sharedStrings) {}
+    Worksheet(const SharedStrings& sharedStrings, MemoryBudget& budget)
+        : shared_(sharedStrings), budget_(budget), cellCharge_(budget), own_(budget)
+    {
+    }
 
-    // False with a reason when the part cannot be read or a cell is damaged (a reference that cannot be
-    // read, a shared string index that is not a number or names no string).
+    // False with a reason when the part cannot be read, a cell is damaged (a reference that cannot be
+    // read, a shared string index that is not a number or names no string) or the sheet needs more
+    // memory than the budget has left.
     bool Parse(ZipPackage& package, const std::string& partName, std::string& error);
 
     int firstRow() const override { return firstRow_; }
@@ -32,7 +38,7 @@ public:
     struct Cell {
         std::int32_t row;
         std::uint16_t col;
-        std::uint8_t type;  // a CellType
+        std::uint8_t type;  // a CellType; CELLTYPE_EMPTY while reading: a cell without a value given again
         TextSource source;
         std::uint32_t text;
     };
@@ -41,9 +47,13 @@ public:
 
 private:
     const Cell* Find(int row, int col) const;
+    // Orders the cells by row and column where the part did not; of a cell given twice the later counts.
+    void SortCells();
 
     const SharedStrings& shared_;
+    MemoryBudget& budget_;
     Cells cells_;                        // sorted by row, then column
+    BudgetCharge cellCharge_;            // of cells_
     TextPool own_;                       // texts of inline strings and formula results
     int firstRow_ = 0;
     int lastRow_ = 0;

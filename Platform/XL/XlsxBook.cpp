@@ -2,6 +2,7 @@
 
 #include "XL/Book.hpp"
 
+#include "XL/MemoryBudget.hpp"
 #include "XL/SharedStrings.hpp"
 #include "XL/WorkbookLayout.hpp"
 #include "XL/Worksheet.hpp"
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace XL {
 
@@ -29,7 +29,7 @@ std::string SheetCount(std::size_t count)
 
 // The workbook layout and shared strings are read at load, with the third worksheet, which load() must
 // vouch for; any other worksheet is read when first asked for. A part that several sheets name is read
-// once, and a part no one asks for is never inflated.
+// once, and a part no one asks for is never inflated. Everything one load reads shares one budget.
 class XlsxBook final : public Book {
 public:
     bool load(const char16_t* path, const char16_t* /*tempFile*/) override
@@ -39,20 +39,19 @@ public:
         const std::string hostPath = BV::Utf::ToUtf8(path);
         const std::string nativePath = FW::ToNativePath(hostPath);
 
-        package_ = std::make_unique<ZipPackage>();
+        opened_ = std::make_unique<Opened>(WorkbookMemoryBudget());
+        Opened& opened = *opened_;
         std::string error;
-        if (!package_->Open(nativePath, error)) return Failed(error);
-        WorkbookLayout layout;
-        if (!ReadWorkbookLayout(*package_, layout, error)) return Failed(error);
-        if (layout.sheets.size() < RequiredSheets) {
-            return Failed("the workbook has " + SheetCount(layout.sheets.size()) +
+        if (!opened.package.Open(nativePath, error)) return Failed(error);
+        if (!ReadWorkbookLayout(opened.package, opened.budget, opened.layout, error)) return Failed(error);
+        if (opened.layout.sheets.size() < RequiredSheets) {
+            return Failed("the workbook has " + SheetCount(opened.layout.sheets.size()) +
                           "; the requirements are read from the third");
         }
-        if (!layout.sharedStringsPart.empty() &&
-            !ParseSharedStrings(*package_, layout.sharedStringsPart, shared_, error)) {
+        if (!opened.layout.sharedStringsPart.empty() &&
+            !ParseSharedStrings(opened.package, opened.layout.sharedStringsPart, opened.shared, opened.budget, error)) {
             return Failed(error);
         }
-        sheets_ = std::move(layout.sheets);
         if (SheetAt(RequiredSheets - 1) == nullptr) return Failed(error_);
         return true;
     }
@@ -67,26 +66,34 @@ public:
     void release() override { delete this; }
 
 private:
+    // What one load holds; the budget outlives every charge made to it.
+    struct Opened {
+        explicit Opened(std::uint64_t budgetLimit) : budget(budgetLimit), layout(budget), shared(budget) {}
+        MemoryBudget budget;
+        ZipPackage package;
+        WorkbookLayout layout;
+        SharedStrings shared;
+        std::unordered_map<std::string, std::unique_ptr<Worksheet>> parsed;
+    };
+
     Worksheet* SheetAt(std::size_t index)
     {
-        if (package_ == nullptr || index >= sheets_.size()) return nullptr;
-        const WorkbookLayout::SheetPart& entry = sheets_[index];
-        if (const auto read = parsed_.find(entry.part); read != parsed_.end()) return read->second.get();
-        auto sheet = std::make_unique<Worksheet>(shared_);
+        if (opened_ == nullptr || index >= opened_->layout.sheets.size()) return nullptr;
+        Opened& opened = *opened_;
+        const WorkbookLayout::SheetPart& entry = opened.layout.sheets[index];
+        if (const auto read = opened.parsed.find(entry.part); read != opened.parsed.end()) return read->second.get();
+        auto sheet = std::make_unique<Worksheet>(opened.shared, opened.budget);
         std::string error;
-        if (!sheet->Parse(*package_, entry.part, error)) {
+        if (!sheet->Parse(opened.package, entry.part, error)) {
             error_ = "worksheet \"" + entry.name + "\": " + error;
             return nullptr;
         }
-        return parsed_.emplace(entry.part, std::move(sheet)).first->second.get();
+        return opened.parsed.emplace(entry.part, std::move(sheet)).first->second.get();
     }
 
     void Reset()
     {
-        parsed_.clear();
-        sheets_.clear();
-        shared_.clear();
-        package_.reset();
+        opened_.reset();
         error_ = "ok";
     }
 
@@ -97,10 +104,7 @@ private:
         return false;
     }
 
-    std::unique_ptr<ZipPackage> package_;
-    SharedStrings shared_;
-    std::vector<WorkbookLayout::SheetPart> sheets_;
-    std::unordered_map<std::string, std::unique_ptr<Worksheet>> parsed_;
+    std::unique_ptr<Opened> opened_;
     std::string error_ = "ok";
 };
 

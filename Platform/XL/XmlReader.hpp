@@ -7,6 +7,7 @@
 
 namespace XL {
 
+class MemoryBudget;
 class ZipPackage;
 
 class XmlHandler {
@@ -29,11 +30,12 @@ private:
     std::string failure_;
 };
 
-// False with a reason when the document is not well-formed or the handler failed. An exception the
-// handler raises (std::bad_alloc, say) stops the parser and leaves this call unchanged.
-bool ParseXml(const std::string& document, const std::string& partName, XmlHandler& handler, std::string& error);
-// The same for a part of the package, parsed while it is inflated.
-bool ParseXmlPart(ZipPackage& package, const std::string& partName, XmlHandler& handler, std::string& error);
+// Streams the part through the handler while it is inflated. False with a reason when the part cannot be
+// read, is not well-formed, the handler failed, or the parser and what the handler keeps need more than
+// the budget allows. Any other exception the handler raises (std::bad_alloc, say) stops the parser and
+// leaves this call unchanged.
+bool ParseXmlPart(ZipPackage& package, const std::string& partName, XmlHandler& handler, MemoryBudget& budget,
+                  std::string& error);
 
 std::string_view LocalName(const char* qualifiedName);
 // Value of the attribute with the given local name, null when absent.

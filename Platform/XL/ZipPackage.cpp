@@ -12,22 +12,13 @@ namespace XL {
 
 namespace {
 std::atomic<std::uint64_t> partSizeLimit{256ull * 1024 * 1024};
-std::atomic<std::uint64_t> workbookSizeBudget{512ull * 1024 * 1024};
 
 struct FileClose {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-
-std::string MiB(std::uint64_t bytes)
-{
-    // Whole MiB where the figure is one, else the exact count, so small test limits still read right.
-    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
 }  // namespace
 
 std::uint64_t SetPartSizeLimit(std::uint64_t bytes) { return partSizeLimit.exchange(bytes); }
-std::uint64_t SetWorkbookSizeBudget(std::uint64_t bytes) { return workbookSizeBudget.exchange(bytes); }
 
 ZipPackage::~ZipPackage()
 {
@@ -65,8 +56,6 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
         return false;
     }
     const std::uint64_t partLimit = partSizeLimit.load();
-    const std::uint64_t budget = workbookSizeBudget.load();
-    const std::uint64_t budgetLeft = budget > inflated_ ? budget - inflated_ : 0;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
@@ -74,15 +63,9 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
         return false;
     }
     const std::string tooLarge = "part " + partName + " expands beyond " + std::to_string(partLimit) + " bytes";
-    const std::string overBudget = "the workbook's parts expand to more than " + MiB(budget) +
-                                   " together (while reading " + partName + ")";
     const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
     if (sized && stat.size > partLimit) {
         error = tooLarge;
-        return false;
-    }
-    if (sized && stat.size > budgetLeft) {
-        error = overBudget;
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
@@ -106,14 +89,8 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
         if (got == 0) break;
         const auto count = static_cast<std::uint64_t>(got);
         expanded += count;
-        inflated_ += count;
         if (expanded > partLimit) {
             error = tooLarge;
-            ok = false;
-            break;
-        }
-        if (inflated_ > budget) {
-            error = overBudget;
             ok = false;
             break;
         }
@@ -121,20 +98,6 @@ bool ZipPackage::Stream(const std::string& partName, const Sink& sink, std::stri
             ok = false;
             break;
         }
-    }
-    return ok;
-}
-
-bool ZipPackage::Read(const std::string& partName, std::string& content, std::string& error)
-{
-    content.clear();
-    const bool ok = Stream(partName, [&](std::string_view piece) {
-        content.append(piece);
-        return true;
-    }, error);
-    if (!ok) {
-        content.clear();
-        content.shrink_to_fit();
     }
     return ok;
 }

@@ -26,25 +26,28 @@ std::string SheetWithSetCell(const std::string& cell)
            "<c r=\"L2\" t=\"inlineStr\"><is><t>FireRating</t></is></c></row></sheetData>";
 }
 
-// Workbook and relationships padded past half of the default 512 MiB budget each, with a small shared
-// string table behind them: every part is under the 256 MiB part cap, together they are over budget.
+// Texts the reader must keep past the default 512 MiB budget, each part under the 256 MiB part cap: a
+// shared string table of 200 MiB of 4,000-character texts (each kept as UTF-16, 400 MiB), then a third
+// sheet of 60 MiB of such texts inline.
 void WriteOverBudgetWorkbook(const std::filesystem::path& path)
 {
-    const std::string blanks(4096, ' ');
-    const std::uint64_t count = 250ull * 1024 * 1024 / blanks.size();
+    const std::string text(4000, 'x');
+    const std::string item = "<si><t>" + text + "</t></si>";
+    const std::string row = "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
     const std::string types = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const GridmarkTest::ZipEntries entries = {
-        {"xl/sharedStrings.xml", "<sst><si><t>Pset_WallCommon</t></si>" + std::string(20 * 1024 * 1024, ' ') + "</sst>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet>" + EmptySheet + "</worksheet>"}};
-    const std::vector<GridmarkTest::RepeatedEntry> repeated = {
         {"xl/workbook.xml",
          "<workbook xmlns:r=\"" + types + "\"><sheets><sheet name=\"a\" r:id=\"rId1\"/><sheet name=\"b\" r:id=\"rId1\"/>"
-         "<sheet name=\"c\" r:id=\"rId1\"/></sheets>",
-         blanks, count, "</workbook>"},
+         "<sheet name=\"c\" r:id=\"rId3\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"" + types + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + types + "/sharedStrings\" Target=\"sharedStrings.xml\"/>",
-         blanks, count, "</Relationships>"}};
+         "<Relationship Id=\"rId3\" Type=\"" + types + "/worksheet\" Target=\"worksheets/sheet3.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + types + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet>" + EmptySheet + "</worksheet>"}};
+    const std::vector<GridmarkTest::RepeatedEntry> repeated = {
+        {"xl/sharedStrings.xml", "<sst>", item, 200ull * 1024 * 1024 / item.size(), "</sst>"},
+        {"xl/worksheets/sheet3.xml", "<worksheet><sheetData>", row, 60ull * 1024 * 1024 / row.size(),
+         "</sheetData></worksheet>"}};
     GridmarkTest::WriteZipFile(path, entries, repeated);
 }
 
@@ -110,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "worksheet \"S3\": xl/worksheets/sheet3.xml: a cell's reference \"K0\" names no cell of a worksheet"},
         DamageCase{"OverBudget", WriteOverBudgetWorkbook,
-                   "the workbook's parts expand to more than 512 MiB together (while reading xl/sharedStrings.xml)"}),
+                   "worksheet \"c\": the workbook needs more than 512 MiB of memory (while reading "
+                   "xl/worksheets/sheet3.xml)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(XlsxReader, ReportsTheKindAndTextOfEachCell)
         {"number", [](auto& s, int c) { s.SetNumber(0, c, 12.5); }, XL::CELLTYPE_NUMBER, u"<null>"},
         {"boolean", [](auto& s, int c) { s.SetBoolean(0, c, true); }, XL::CELLTYPE_BOOLEAN, u"<null>"},
         {"error", [](auto& s, int c) { s.SetError(0, c, "#REF!"); }, XL::CELLTYPE_ERROR, u"<null>"},
-        {"formatted empty cell", [](auto& s, int c) { s.SetBlank(0, c); }, XL::CELLTYPE_BLANK, u"<null>"},
+        // Nothing of a cell without a value is kept but the used row range.
+        {"formatted empty cell", [](auto& s, int c) { s.SetBlank(0, c); }, XL::CELLTYPE_EMPTY, u"<null>"},
         {"cell not in the file", [](auto&, int) {}, XL::CELLTYPE_EMPTY, u"<null>"},
     };
     TempFolder folder;
@@ -487,6 +488,46 @@ TEST(XlsxReader, KeysCellsByTheirReferenceWhateverTheOrderAndTheLaterOfTwoCounts
     }
 }
 
+TEST(XlsxReader, ACellWithoutAValueGivenAgainEmptiesTheCellBeforeIt)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "again.xlsx",
+                     {EmptySheet, EmptySheet,
+                      "<sheetData>"
+                      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>A2</t></is></c><c r=\"B2\" s=\"1\"/>"
+                      "<c r=\"C2\" t=\"inlineStr\"><is><t>C2</t></is></c></row>"
+                      "<row r=\"4\"><c r=\"D4\" s=\"1\"/></row>"
+                      // Row 2 again: B2 now has a text, A2 has none; E3 covers no cell.
+                      "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>B2 later</t></is></c><c r=\"A2\" s=\"1\"/></row>"
+                      "<row r=\"3\"><c r=\"E3\" t=\"str\"><f>A1</f></c></row>"
+                      "</sheetData>"});
+    const BookPtr book = LoadedBook(folder / "again.xlsx");
+    XL::Sheet* sheet = book->getSheet(2);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->firstRow(), 1);
+    EXPECT_EQ(sheet->lastRow(), 4);
+    EXPECT_EQ(sheet->cellType(1, 0), XL::CELLTYPE_EMPTY);
+    EXPECT_EQ(Text(*sheet, 1, 0), u"<null>");
+    EXPECT_EQ(Text(*sheet, 1, 1), u"B2 later");
+    EXPECT_EQ(Text(*sheet, 1, 2), u"C2");
+    EXPECT_EQ(sheet->cellType(2, 4), XL::CELLTYPE_EMPTY);
+    EXPECT_EQ(sheet->cellType(3, 3), XL::CELLTYPE_EMPTY);
+}
+
+TEST(XlsxReader, AnInlineTextInACellOfAnotherKindIsNotCarriedIntoTheNextCell)
+{
+    TempFolder folder;
+    WriteRawWorkbook(folder / "stray.xlsx",
+                     {EmptySheet, EmptySheet,
+                      "<sheetData><row r=\"1\"><c r=\"A1\"><is><t>stray</t></is><v>2</v></c>"
+                      "<c r=\"B1\" t=\"inlineStr\"><is><t>B1</t></is></c></row></sheetData>"});
+    const BookPtr book = LoadedBook(folder / "stray.xlsx");
+    XL::Sheet* sheet = book->getSheet(2);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->cellType(0, 0), XL::CELLTYPE_NUMBER);
+    EXPECT_EQ(Text(*sheet, 0, 1), u"B1");
+}
+
 TEST(XlsxReader, ReadsOtherSheetsOnlyWhenAskedAndSaysWhyOneCannotBeRead)
 {
     TempFolder folder;
@@ -515,85 +556,139 @@ struct SizeLimits {
     std::uint64_t previousPart;
     std::uint64_t previousBudget;
     SizeLimits(std::uint64_t part, std::uint64_t budget)
-        : previousPart(XL::SetPartSizeLimit(part)), previousBudget(XL::SetWorkbookSizeBudget(budget))
+        : previousPart(XL::SetPartSizeLimit(part)), previousBudget(XL::SetWorkbookMemoryBudget(budget))
     {
     }
     ~SizeLimits()
     {
         XL::SetPartSizeLimit(previousPart);
-        XL::SetWorkbookSizeBudget(previousBudget);
+        XL::SetWorkbookMemoryBudget(previousBudget);
     }
 };
 
-// A workbook of `sheets` sheets that all name one worksheet part of about `bytes` bytes.
-void WriteSheetsOfOnePart(const std::filesystem::path& path, int sheets, std::size_t bytes)
+std::string Repeated(const std::string& unit, std::size_t count)
+{
+    std::string text;
+    text.reserve(unit.size() * count);
+    for (std::size_t i = 0; i < count; ++i) text += unit;
+    return text;
+}
+
+// Rows 1 to `rows` of `perRow` number cells each, in order or from the last row up.
+std::string NumberRows(int rows, int perRow, bool reversed = false)
+{
+    std::string cells;
+    for (int i = 0; i < perRow; ++i) cells += "<c><v>1</v></c>";
+    std::string text = "<sheetData>";
+    for (int i = 0; i < rows; ++i) {
+        const int row = reversed ? rows - i : i + 1;
+        text += "<row r=\"" + std::to_string(row) + "\">" + cells + "</row>";
+    }
+    return text + "</sheetData>";
+}
+
+// A workbook of `sheets` sheets that all name one worksheet part holding `sheetXml`.
+void WriteSheetsOfOnePart(const std::filesystem::path& path, int sheets, const std::string& sheetXml)
 {
     std::string workbook = "<workbook xmlns:r=\"r\"><sheets>";
     for (int i = 1; i <= sheets; ++i) workbook += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId1\"/>";
-    const GridmarkTest::ZipEntries entries = {
-        {"xl/workbook.xml", workbook + "</sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" Target=\"worksheets/one.xml\"/></Relationships>"},
-        {"xl/worksheets/one.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>one</t></is>"
-                                  "</c></row></sheetData>" + std::string(bytes, ' ') + "</worksheet>"}};
-    GridmarkTest::WriteZipFile(path, entries);
+    GridmarkTest::WriteZipFile(
+        path, {{"xl/workbook.xml", workbook + "</sheets></workbook>"},
+               {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"t/worksheet\" "
+                                              "Target=\"worksheets/one.xml\"/></Relationships>"},
+               {"xl/worksheets/one.xml", "<worksheet>" + sheetXml + "</worksheet>"}});
 }
 
 }  // namespace
 
-TEST(XlsxReader, APartNamedBySeveralSheetsIsInflatedOnceWithinTheBudget)
+TEST(XlsxReader, APartNamedBySeveralSheetsIsReadOnceWithinTheBudget)
 {
-    const SizeLimits limits(4 * 1024 * 1024, 3 * 1024 * 1024);
+    // The part keeps 60,000 cells (720 KB); read once per sheet, eight sheets would need 5.8 MB.
+    const SizeLimits limits(4 * 1024 * 1024, 1024 * 1024);
     TempFolder folder;
-    WriteSheetsOfOnePart(folder / "eight.xlsx", 8, 2 * 1024 * 1024);
+    WriteSheetsOfOnePart(folder / "eight.xlsx", 8, NumberRows(600, 100));
     const BookPtr book = LoadedBook(folder / "eight.xlsx");
     for (int i = 0; i < 8; ++i) {
         XL::Sheet* sheet = book->getSheet(i);
         ASSERT_NE(sheet, nullptr) << i << ": " << book->errorMessage();
-        EXPECT_EQ(Text(*sheet, 0, 0), u"one");
+        EXPECT_EQ(sheet->cellType(599, 99), XL::CELLTYPE_NUMBER);
+        EXPECT_EQ(sheet->lastRow(), 600);
     }
     EXPECT_STREQ(book->errorMessage(), "ok");
 }
 
-TEST(XlsxReader, RefusesAWorkbookWhosePartsTogetherExpandBeyondTheBudget)
+TEST(XlsxReader, ChargesWhatTheBookHoldsNotWhatThePartsExpandTo)
 {
     struct Case {
         const char* what;
-        std::function<void(const std::filesystem::path&)> make;
-        bool loads;
-        int refusedSheet;  // -1: the load itself is refused
+        std::vector<std::string> sheets;
+        std::string sharedStrings;
+        std::string refusedPart;  // empty: the workbook loads
+        int sheetsOfOnePart = 0;  // when not 0: that many sheets instead, all naming the first sheet's part
     };
-    const std::string blanks(896 * 1024, ' ');
     const std::string third = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
+    const std::string blanks(1536 * 1024, ' ');
+    const std::string sheet3 = "xl/worksheets/sheet3.xml";
+    const std::string strings = "xl/sharedStrings.xml";
     const std::vector<Case> cases = {
-        {"shared strings and the third sheet", [&](const auto& p) {
-             WriteRawWorkbook(p, {EmptySheet, EmptySheet, third + blanks + blanks}, "<si><t>x</t></si>" + blanks + blanks);
-         }, false, -1},
-        {"the third sheet fits, the first sheet then does not", [&](const auto& p) {
-             WriteRawWorkbook(p, {EmptySheet + blanks + blanks, EmptySheet, third + blanks}, "<si><t>x</t></si>" + blanks);
-         }, true, 0},
-        {"each part alone and all together fit", [&](const auto& p) {
-             WriteRawWorkbook(p, {EmptySheet, EmptySheet + blanks, third}, "<si><t>x</t></si>" + blanks);
-         }, true, -1},
+        {"blanks between the elements of every part", {EmptySheet + blanks, EmptySheet, third + blanks},
+         "<si><t>x</t></si>" + blanks, ""},
+        {"300,000 formatted empty cells", {EmptySheet, EmptySheet, "<sheetData>" + Repeated("<row>" + Repeated("<c s=\"1\"/>", 100) + "</row>", 3000) + "</sheetData>"},
+         "", ""},
+        {"60,000 number cells", {EmptySheet, EmptySheet, NumberRows(600, 100)}, "", ""},
+        {"the same cells out of order, with room to sort them", {EmptySheet, EmptySheet, NumberRows(400, 100, true)},
+         "", ""},
+        {"100,000 number cells", {EmptySheet, EmptySheet, NumberRows(1000, 100)}, "", sheet3},
+        {"60,000 cells out of order, with no room to sort them", {EmptySheet, EmptySheet, NumberRows(600, 100, true)},
+         "", sheet3},
+        {"150,000 empty shared strings", {EmptySheet, EmptySheet, third}, Repeated("<si/>", 150000), strings},
+        {"one shared string of a million characters", {EmptySheet, EmptySheet, third},
+         "<si><t>" + std::string(1000 * 1000, 'x') + "</t></si>", strings},
+        {"one inline string of a million characters", {EmptySheet, EmptySheet,
+          "<sheetData><row><c t=\"inlineStr\"><is><t>" + std::string(1000 * 1000, 'x') + "</t></is></c></row></sheetData>"},
+         "", sheet3},
+        {"one formula result of a million characters", {EmptySheet, EmptySheet,
+          "<sheetData><row><c t=\"str\"><v>" + std::string(1000 * 1000, 'x') + "</v></c></row></sheetData>"},
+         "", sheet3},
+        {"one tag of a million characters", {EmptySheet, EmptySheet,
+          "<sheetData><row><c r=\"A1\" s=\"" + std::string(1000 * 1000, '1') + "\"/></row></sheetData>"},
+         "", sheet3},
+        {"20,000 sheets", {EmptySheet}, "", "xl/workbook.xml", 20000},
     };
-    const SizeLimits limits(2 * 1024 * 1024, 3 * 1024 * 1024);
+    const SizeLimits limits(4 * 1024 * 1024, 1024 * 1024);
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto path = folder / "budget.xlsx";
-        c.make(path);
+        if (c.sheetsOfOnePart > 0) WriteSheetsOfOnePart(path, c.sheetsOfOnePart, c.sheets[0]);
+        else WriteRawWorkbook(path, c.sheets, c.sharedStrings);
         BookPtr book(xlCreateXMLBookW());
         const bool loaded = book->load(HostPath(path).c_str(), nullptr);
-        ASSERT_EQ(loaded, c.loads) << book->errorMessage();
-        if (!loaded || c.refusedSheet >= 0) {
-            if (loaded) {
-                EXPECT_EQ(book->getSheet(c.refusedSheet), nullptr);
-            }
-            EXPECT_NE(std::string(book->errorMessage()).find("the workbook's parts expand to more than 3 MiB together"),
+        EXPECT_EQ(loaded, c.refusedPart.empty()) << book->errorMessage();
+        if (!c.refusedPart.empty()) {
+            EXPECT_NE(std::string(book->errorMessage())
+                          .find("the workbook needs more than 1 MiB of memory (while reading " + c.refusedPart + ")"),
                       std::string::npos)
                 << book->errorMessage();
-        } else {
-            for (int i = 0; i < 3; ++i) EXPECT_NE(book->getSheet(i), nullptr) << book->errorMessage();
         }
     }
+}
+
+TEST(XlsxReader, ASheetRefusedForTheBudgetGivesBackWhatItTook)
+{
+    // The first sheet alone fits, but not beside the third; the second fits beside the third.
+    const SizeLimits limits(4 * 1024 * 1024, 1024 * 1024);
+    TempFolder folder;
+    WriteRawWorkbook(folder / "sheets.xlsx", {NumberRows(400, 100), NumberRows(300, 100), NumberRows(400, 100)});
+    const BookPtr book = LoadedBook(folder / "sheets.xlsx");
+    EXPECT_EQ(book->getSheet(0), nullptr);
+    EXPECT_NE(std::string(book->errorMessage())
+                  .find("worksheet \"S1\": the workbook needs more than 1 MiB of memory (while reading "
+                        "xl/worksheets/sheet1.xml)"),
+              std::string::npos)
+        << book->errorMessage();
+    XL::Sheet* second = book->getSheet(1);
+    ASSERT_NE(second, nullptr) << book->errorMessage();
+    EXPECT_EQ(second->lastRow(), 300);
+    EXPECT_EQ(book->getSheet(2)->cellType(399, 99), XL::CELLTYPE_NUMBER);
 }
