@@ -5,7 +5,6 @@
 #include "LibraryLeaks.hpp"
 #include "ParsedModelWalk.hpp"
 
-#include "ExchangeStructure/ExchangeStructureReader.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     text += "\nENDSEC;\nEND-ISO-10303-21;\n";
 
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadText(text);
-    if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
-        if (reading.problem.empty()) {
-            std::fprintf(stderr, "exchange_structure: refused without a reason\n");
-            std::abort();
-        }
-        return 0;
-    }
-    FuzzSupport::ParseAndWalk(text);
+    FuzzSupport::ReadParseAndWalk(text, "exchange_structure");
     return 0;
 }

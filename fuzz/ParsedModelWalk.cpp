@@ -1,5 +1,6 @@
 #include "ParsedModelWalk.hpp"
 
+#include "ExchangeStructure/ExchangeStructureReader.hpp"
 #include "IfcParseLog/IfcParseLog.hpp"
 
 #include <ifcparse/Ifc4.h>
@@ -7,6 +8,8 @@
 
 #include <pthread.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -160,8 +163,16 @@ void* Parse(void* context)
 
 }  // namespace
 
-void ParseAndWalk(const std::string& text)
+void ReadParseAndWalk(const std::string& text, const char* program)
 {
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadText(text);
+    if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
+        if (reading.problem.empty()) {
+            std::fprintf(stderr, "%s: refused without a reason\n", program);
+            std::abort();
+        }
+        return;
+    }
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, ParserStack);

@@ -7,7 +7,9 @@
 
 namespace FuzzSupport {
 
-// Parses and walks text (a whole IFC file); the library's refusals are no finding, a crash is.
-void ParseAndWalk(const std::string& text);
+// Reads text (a whole IFC file) with the exchange-structure reader and, when it lets the file through,
+// parses and walks it; the library's refusals are no finding, a crash is, and so is a refusal without a
+// reason (program names the fuzz program in that message).
+void ReadParseAndWalk(const std::string& text, const char* program);
 
 }  // namespace FuzzSupport

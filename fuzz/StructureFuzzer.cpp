@@ -9,7 +9,6 @@
 #include "LibraryLeaks.hpp"
 #include "ParsedModelWalk.hpp"
 
-#include "ExchangeStructure/ExchangeStructureReader.hpp"
 #include "ExchangeStructure/StepTokenizer.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -242,14 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     text += "ENDSEC;\nEND-ISO-10303-21;\n";
 
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadText(text);
-    if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
-        if (reading.problem.empty()) {
-            std::fprintf(stderr, "structure: refused without a reason\n");
-            std::abort();
-        }
-        return 0;
-    }
-    FuzzSupport::ParseAndWalk(text);
+    FuzzSupport::ReadParseAndWalk(text, "structure");
     return 0;
 }

@@ -50,7 +50,8 @@ StepTokenizer::StepTokenizer(std::string_view text) : at_(text.data()), end_(tex
 
 Token StepTokenizer::Fail(std::string problem, std::size_t line)
 {
-    problem_ = std::move(problem);
+    // A text cut short is named by the section it ends in; everything else by its line.
+    problem_ = endedInside_ ? std::move(problem) : std::move(problem) + " (line " + std::to_string(line) + ")";
     Token token;
     token.kind = Token::Kind::Error;
     token.line = line;
@@ -86,7 +87,7 @@ bool StepTokenizer::SkipBlanksAndComments()
         // were not there, so "/*/" and a "*" and "/" parted only by line ends end a comment for it where the
         // standard reads on to the next "*/".
         if (SlashAfterLineEnds(at_ + 2) != nullptr) {
-            Fail("a comment in it begins \"/*/\", which readers take in two ways (line " + std::to_string(line) + ")", line);
+            Fail("a comment in it begins \"/*/\", which readers take in two ways", line);
             return false;
         }
         const char* inside = at_ + 2;
@@ -99,17 +100,16 @@ bool StepTokenizer::SkipBlanksAndComments()
             const unsigned char b = static_cast<unsigned char>(*inside);
             if (b == '*' && inside + 1 != end_ && inside[1] == '/') break;
             if (b == '*' && SlashAfterLineEnds(inside + 1) != nullptr) {
-                Fail("a comment in it holds a \"*\" and a \"/\" parted only by line ends, which readers take in two ways "
-                     "(line " + std::to_string(line_) + ")",
+                Fail("a comment in it holds a \"*\" and a \"/\" parted only by line ends, which readers take in two ways",
                      line_);
                 return false;
             }
             if (b == 0) {
-                Fail("it holds a NUL byte (line " + std::to_string(line_) + ")", line_);
+                Fail("it holds a NUL byte", line_);
                 return false;
             }
             if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
-                Fail("it holds a control character (line " + std::to_string(line_) + ")", line_);
+                Fail("it holds a control character", line_);
                 return false;
             }
             CountLineEnd(inside);
@@ -156,16 +156,13 @@ Token StepTokenizer::Next()
     }
     if (IsUpper(c)) return Word(start);
     if (IsDigit(c) || c == '+' || c == '-') return Number(start);
-    if (c == '\0') return Fail("it holds a NUL byte (line " + std::to_string(line_) + ")", line_);
+    if (c == '\0') return Fail("it holds a NUL byte", line_);
     const unsigned char b = static_cast<unsigned char>(c);
     if (b < 0x20 || b >= 0x7F)
-        return Fail("it holds a control character or a non-ASCII byte outside its texts (line " + std::to_string(line_) + ")",
-                    line_);
+        return Fail("it holds a control character or a non-ASCII byte outside its texts", line_);
     if (IsLower(c))
-        return Fail("a word in it begins with a small letter; keywords are written in capitals (line " +
-                        std::to_string(line_) + ")",
-                    line_);
-    return Fail(std::string("a \"") + c + "\" in it begins no token (line " + std::to_string(line_) + ")", line_);
+        return Fail("a word in it begins with a small letter; keywords are written in capitals", line_);
+    return Fail(std::string("a \"") + c + "\" in it begins no token", line_);
 }
 
 Token StepTokenizer::Word(const char* start)
@@ -178,7 +175,7 @@ Token StepTokenizer::Word(const char* start)
         token.kind = Token::Kind::UserKeyword;
         ++at;
         if (at == end_ || !IsUpper(*at))
-            return Fail("a \"!\" in it is not followed by a keyword (line " + std::to_string(line_) + ")", line_);
+            return Fail("a \"!\" in it is not followed by a keyword", line_);
     }
     while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
     // The two keywords that hold hyphens open and close the file.
@@ -193,12 +190,10 @@ Token StepTokenizer::Word(const char* start)
                 }
             }
         }
-        return Fail("a word in it holds a \"-\" (line " + std::to_string(line_) + ")", line_);
+        return Fail("a word in it holds a \"-\"", line_);
     }
     if (at != end_ && IsLower(*at))
-        return Fail("a word in it holds small letters; keywords are written in capitals (line " + std::to_string(line_) +
-                        ")",
-                    line_);
+        return Fail("a word in it holds small letters; keywords are written in capitals", line_);
     token.text = std::string_view(start, std::size_t(at - start));
     at_ = at;
     return token;
@@ -211,14 +206,12 @@ Token StepTokenizer::Name(const char* start)
     token.line = line_;
     const char* at = start + 1;
     if (at == end_ || !IsDigit(*at))
-        return Fail("a \"#\" in it is not followed by an instance number (line " + std::to_string(line_) + ")", line_);
+        return Fail("a \"#\" in it is not followed by an instance number", line_);
     std::uint64_t number = 0;
     while (at != end_ && IsDigit(*at)) {
         number = number * 10 + std::uint64_t(*at - '0');
         if (number > LargestInstanceNumber)
-            return Fail("an instance number in it is larger than " + std::to_string(LargestInstanceNumber) + " (line " +
-                            std::to_string(line_) + ")",
-                        line_);
+            return Fail("an instance number in it is larger than " + std::to_string(LargestInstanceNumber), line_);
         ++at;
     }
     token.number = number;
@@ -232,13 +225,12 @@ Token StepTokenizer::Number(const char* start)
     Token token;
     token.kind = Token::Kind::Integer;
     token.line = line_;
-    const std::string lineText = std::to_string(line_);
     const char* at = start;
     if (*at == '+' || *at == '-') ++at;
     if (at == end_ || !IsDigit(*at)) {
         if (at != end_ && *at == '.')
-            return Fail("a real in it has no digit before its point (line " + lineText + ")", line_);
-        return Fail("a sign in it is not followed by a digit (line " + lineText + ")", line_);
+            return Fail("a real in it has no digit before its point", line_);
+        return Fail("a sign in it is not followed by a digit", line_);
     }
     std::uint64_t magnitude = 0;
     bool tooLarge = false;
@@ -257,17 +249,15 @@ Token StepTokenizer::Number(const char* start)
             ++at;
             if (at != end_ && (*at == '+' || *at == '-')) ++at;
             if (at == end_ || !IsDigit(*at))
-                return Fail("a real in it has an exponent without digits (line " + lineText + ")", line_);
+                return Fail("a real in it has an exponent without digits", line_);
             while (at != end_ && IsDigit(*at)) ++at;
         }
     } else if (tooLarge) {
-        return Fail("an integer in it is larger than " + std::to_string(LargestInteger) + " in magnitude (line " +
-                        lineText + ")",
-                    line_);
+        return Fail("an integer in it is larger than " + std::to_string(LargestInteger) + " in magnitude", line_);
     }
     // "1E5", "1.5e3", "2.5.1", "12A": a number that runs on into letters, digits or points.
     if (at != end_ && (IsUpper(*at) || IsLower(*at) || IsDigit(*at) || *at == '.'))
-        return Fail("a number in it is malformed (line " + lineText + ")", line_);
+        return Fail("a number in it is malformed", line_);
     token.text = std::string_view(start, std::size_t(at - start));
     at_ = at;
     return token;
@@ -280,7 +270,7 @@ Token StepTokenizer::Enumeration(const char* start)
     token.line = line_;
     const char* at = start + 1;
     if (at != end_ && IsDigit(*at))
-        return Fail("a real in it has no digit before its point (line " + std::to_string(line_) + ")", line_);
+        return Fail("a real in it has no digit before its point", line_);
     if (at != end_ && IsUpper(*at)) {
         while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
         if (at != end_ && *at == '.') {
@@ -290,8 +280,7 @@ Token StepTokenizer::Enumeration(const char* start)
         }
     }
     return Fail("an enumeration value in it is empty, holds other bytes than capital letters, digits and \"_\" or "
-                "does not end (line " + std::to_string(line_) + ")",
-                line_);
+                "does not end", line_);
 }
 
 Token StepTokenizer::Binary(const char* start)
@@ -312,17 +301,14 @@ Token StepTokenizer::Binary(const char* start)
     }
     if (at == end_) endedInside_ = true;
     return Fail("a binary value in it is malformed: a digit 0 to 3, then capital hexadecimal digits and a closing "
-                "quote (line " + std::to_string(line_) + ")",
-                line_);
+                "quote", line_);
 }
 
 bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
 {
     const auto malformed = [&] {
         Fail("a text in it holds a malformed escape \"" +
-                 std::string(at, std::size_t(std::min<std::ptrdiff_t>(end_ - at, 8))) + "\" (line " +
-                 std::to_string(line) + ")",
-             line);
+                 std::string(at, std::size_t(std::min<std::ptrdiff_t>(end_ - at, 8))) + "\"", line);
         return false;
     };
     const char* e = at;  // at the backslash
@@ -335,9 +321,7 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
         // reader and as the character by another.
         if (end_ - e < 4 || e[3] < 0x20 || e[3] > 0x7E || e[3] == '\'') return malformed();
         if (!IsInCodePage(state.codePage, static_cast<unsigned char>(e[3]) + 0x80)) {
-            Fail("a text in it holds a \\S\\ escape for a character its code page does not have (line " +
-                     std::to_string(line) + ")",
-                 line);
+            Fail("a text in it holds a \\S\\ escape for a character its code page does not have", line);
             return false;
         }
         state.escapedBeyondAscii = true;
@@ -369,15 +353,11 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
             // \X2\ holds two-octet characters of ISO 10646, among which surrogates are none; \X4\ holds four-octet
             // ones up to U+10FFFF.
             if (two && unit >= 0xD800 && unit <= 0xDFFF) {
-                Fail("a text in it holds an \\X2\\ escape with a UTF-16 surrogate, which is no character (line " +
-                         std::to_string(line) + ")",
-                     line);
+                Fail("a text in it holds an \\X2\\ escape with a UTF-16 surrogate, which is no character", line);
                 return false;
             }
             if (!two && (unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF))) {
-                Fail("a text in it holds an \\X4\\ escape with a value that is no Unicode character (line " +
-                         std::to_string(line) + ")",
-                     line);
+                Fail("a text in it holds an \\X4\\ escape with a value that is no Unicode character", line);
                 return false;
             }
             if (unit > 0x7E) state.escapedBeyondAscii = true;
@@ -422,7 +402,7 @@ Token StepTokenizer::String(const char* start)
             }
             continue;
         }
-        if (b == 0) return Fail("it holds a NUL byte (line " + std::to_string(line_) + ")", line_);
+        if (b == 0) return Fail("it holds a NUL byte", line_);
         // Line ends carry no meaning in the exchange structure, inside texts too: both readers pass over them.
         if (b == '\n' || b == '\r') {
             CountLineEnd(at);
@@ -431,15 +411,14 @@ Token StepTokenizer::String(const char* start)
         }
         // Tabs and bytes beyond ASCII are read as they stand; other control characters have no place in a text.
         if ((b < 0x20 && b != '\t') || b == 0x7F)
-            return Fail("a text in it holds a control character (line " + std::to_string(line_) + ")", line_);
+            return Fail("a text in it holds a control character", line_);
         if (b >= 0x80) rawBeyondAscii = true;
         ++at;
     }
     // IfcOpenShell turns such a text into UTF-8 as a whole, which its raw bytes make fail.
     if (rawBeyondAscii && state.escapedBeyondAscii)
         return Fail("a text in it holds both bytes beyond ASCII and escapes of characters beyond ASCII, which IfcOpenShell "
-                    "cannot read together (line " + std::to_string(line) + ")",
-                    line);
+                    "cannot read together", line);
     token.text = std::string_view(start, std::size_t(at + 1 - start));
     at_ = at + 1;
     return token;
