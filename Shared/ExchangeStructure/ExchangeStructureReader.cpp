@@ -81,7 +81,7 @@ private:
     void ReadHeader();
     void ReadData();
     void ReadInstance(const Token& name);
-    const SchemaCatalogue::Declaration& EntityOf(const Token& keyword);
+    const SchemaCatalogue::Declaration& EntityOf(const Token& keyword, bool partOfComplex = false);
     void CheckTypedValue(const Token& keyword);
     // Reads a parameter list whose "(" was just read at the given level of nesting; answers how many
     // parameters it holds. shapes, when given, receives the shape of each.
@@ -115,7 +115,7 @@ void Reader::Expect(Kind kind, const char* what, const char* where)
     if (token.kind != kind) RefuseAt(token, (std::string(where) + " is not followed by " + what).c_str());
 }
 
-const SchemaCatalogue::Declaration& Reader::EntityOf(const Token& keyword)
+const SchemaCatalogue::Declaration& Reader::EntityOf(const Token& keyword, bool partOfComplex)
 {
     const SchemaCatalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
     if (declaration == nullptr)
@@ -124,6 +124,10 @@ const SchemaCatalogue::Declaration& Reader::EntityOf(const Token& keyword)
     if (declaration->kind != SchemaCatalogue::Declaration::Kind::Entity)
         Refuse("an instance in it is of " + std::string(keyword.text) + ", which is no entity of the schema " +
                catalogue_->Name() + AtLine(keyword.line));
+    // A record of a complex instance is one of its supertypes, abstract or not.
+    if (declaration->abstract && !partOfComplex)
+        Refuse("an instance in it is of " + std::string(keyword.text) + ", an abstract entity of the schema " +
+               catalogue_->Name() + ", of which no instance can be" + AtLine(keyword.line));
     return *declaration;
 }
 
@@ -350,7 +354,7 @@ void Reader::ReadInstance(const Token& name)
             const Token part = Next();
             if (part.kind == Kind::Close) break;
             if (part.kind != Kind::Keyword) RefuseAt(part, "a complex instance in it holds something else than records");
-            const SchemaCatalogue::Declaration& entity = EntityOf(part);
+            const SchemaCatalogue::Declaration& entity = EntityOf(part, true);
             const Token open = Next();
             if (open.kind != Kind::Open) RefuseAt(open, "a record of a complex instance in it has no list of attributes");
             const std::size_t count = ReadList(2, Section::Data, nullptr);

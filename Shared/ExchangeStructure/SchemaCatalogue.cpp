@@ -59,6 +59,7 @@ SchemaCatalogue::SchemaCatalogue(const IfcParse::schema_definition& schema) : na
             entry.kind = Declaration::Kind::Entity;
             entry.attributes = entity->attribute_count();
             entry.ownAttributes = entity->attributes().size();
+            entry.abstract = entity->is_abstract();
             for (const IfcParse::attribute* attribute : entity->all_attributes()) {
                 const std::size_t depth = Depth(attribute->type_of_attribute(), selects);
                 entry.depths.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(depth, 255)));

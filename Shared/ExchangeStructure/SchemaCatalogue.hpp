@@ -23,6 +23,7 @@ public:
         Kind kind = Kind::DefinedType;
         std::size_t attributes = 0;     // entities: every attribute, inherited ones first
         std::size_t ownAttributes = 0;  // entities: those it declares itself (its part of a complex instance)
+        bool abstract = false;          // entities: an abstract supertype, of which no instance can be
         // Entities, per attribute: how many levels of parentheses its value may open (lists, and a typed
         // value's own where a select holds one).
         std::vector<std::uint8_t> depths;

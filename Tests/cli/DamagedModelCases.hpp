@@ -60,9 +60,11 @@ inline std::vector<DamagedModelCase> DamagedModelCases()
         // The grammar.
         {"StatementWithoutListBeforeTheEnd",
          [](M ifc) { return Replaced(ifc, "ENDSEC;\nEND-ISO", "#900=IFCCARTESIANPOINTLIST,('b');\nENDSEC;\nEND-ISO"); },
-         "an instance in it has no list of attributes (line 34)"},
+         "an instance in it is of IFCCARTESIANPOINTLIST, an abstract entity of the schema IFC4, of which no instance "
+         "can be (line 34)"},
         {"StatementWithoutListAfterData", [](M ifc) { return Replaced(ifc, "DATA;\n", "DATA;\n#900=IFCCARTESIANPOINTLIST,('b');\n"); },
-         "an instance in it has no list of attributes (line 8)"},
+         "an instance in it is of IFCCARTESIANPOINTLIST, an abstract entity of the schema IFC4, of which no instance "
+         "can be (line 8)"},
         {"CommaMissing", [](M ifc) { return Replaced(ifc, "(#10,#11,#12,#13,#14)", "(#10,#11 #12,#13,#14)"); },
          "two values in a list in it are not separated by a comma (line 23)"},
         {"WordAloneInAList", [](M ifc) { return Replaced(ifc, "#14=IFCBEAM(", "#14=IFCBEAM(C,"); },

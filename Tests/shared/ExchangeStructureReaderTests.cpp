@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownSchema", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
                                      "FILE_SCHEMA(('IFC9'));",
                     "its FILE_SCHEMA names 'IFC9', a schema IfcOpenShell does not hold (line 5)"},
-        RefusedCase{"StatementWithoutList", Whole("#900=IFCCARTESIANPOINTLIST,('b');"),
+        RefusedCase{"StatementWithoutList", Whole("#900=IFCCARTESIANPOINTLIST3D,('b');"),
                     "an instance in it has no list of attributes (line 8)"},
         RefusedCase{"CommaMissing", Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#11 #12));"),
                     "two values in a list in it are not separated by a comma (line 8)"},
@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownEntity", Whole("#1=IFCWALLX('a');"),
                     "an instance in it is of IFCWALLX, which the schema IFC4 does not declare (line 8)"},
         RefusedCase{"NoEntity", Whole("#1=IFCLABEL('a');"), "an instance in it is of IFCLABEL, which is no entity of the schema IFC4 (line 8)"},
+        RefusedCase{"AbstractEntity", Whole("#1=IFCCARTESIANPOINTLIST();"),
+                    "an instance in it is of IFCCARTESIANPOINTLIST, an abstract entity of the schema IFC4, of which no "
+                    "instance can be (line 8)"},
         RefusedCase{"AttributeTooFew", Whole("#1=IFCWALL('2O2Fr$t4X7Zf8NOew3FLOH',$,'Wall',$,$,$,$,.STANDARD.);"),
                     "the instance #1 in it has 8 attributes, but IFCWALL has 9 (line 8)"},
         RefusedCase{"NoAttributes", Whole("#1=IFCWALL();"), "the instance #1 in it has 0 attributes, but IFCWALL has 9 (line 8)"},
