@@ -1,70 +1,117 @@
 #include "validation/ResultRowReader.hpp"
 
-#include "validation/ResultCsv.hpp"
-
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace Gridmark {
 
 namespace {
 
-constexpr std::string_view LineFeed = "\n";
-constexpr std::string_view CarriageReturnLineFeed = "\r\n";
-constexpr std::string_view CarriageReturn = "\r";
-constexpr std::uint64_t NoLine = std::numeric_limits<std::uint64_t>::max();
+// Input is read in pieces that grow from the first to the largest, so that a small file costs little.
+constexpr std::size_t FirstReadSize = 1 << 12;
+constexpr std::size_t LargestReadSize = 1 << 16;
+constexpr std::size_t NotFound = std::string::npos;
+constexpr std::uint64_t EveryOffset = std::numeric_limits<std::uint64_t>::max();
 
-// A line that is a row on its own, as the plain format splits it: a quoted field never takes it in.
-bool IsWholeRow(std::string_view line)
-{
-    if (line.empty()) return false;
-    std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
-    if (line.back() == ',') --fields;
-    return fields >= ResultField::Count;
-}
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-bool ResultRowReader::ReadLine(Line& line)
+bool ResultRowReader::Fill()
 {
-    if (!unread_.empty()) {
-        std::swap(line, unread_.front());
-        unread_.pop_front();
-        return true;
-    }
-    if (chunkAt_ == std::string::npos) {
-        if (!std::getline(in_, chunk_)) return false;
-        chunkEnded_ = !in_.eof();
-        chunkAt_ = 0;
-    }
-    line.number = linesRead_++;
-    const std::size_t cr = chunk_.find('\r', chunkAt_);
-    if (cr == std::string::npos) {
-        // The usual case, a whole "\n"-ended piece: the buffers change hands instead of copying.
-        if (chunkAt_ == 0)
-            line.text.swap(chunk_);
-        else
-            line.text.assign(chunk_, chunkAt_);
-        line.end = chunkEnded_ ? LineFeed : std::string_view();
-        chunkAt_ = std::string::npos;
-    } else if (cr + 1 == chunk_.size() && chunkEnded_) {
-        line.text.assign(chunk_, chunkAt_, cr - chunkAt_);
-        line.end = CarriageReturnLineFeed;
-        chunkAt_ = std::string::npos;
-    } else {
-        line.text.assign(chunk_, chunkAt_, cr - chunkAt_);
-        line.end = CarriageReturn;
-        chunkAt_ = cr + 1;
-        // Only a piece without "\n" (the input's end) can end in a lone "\r".
-        if (chunkAt_ == chunk_.size()) chunkAt_ = std::string::npos;
+    if (inputEnded_) return false;
+    const std::size_t before = buffer_.size();
+    const std::size_t size = readSize_ == 0 ? FirstReadSize : readSize_;
+    readSize_ = std::min(2 * size, LargestReadSize);
+    buffer_.resize(before + size);
+    in_.read(buffer_.data() + before, static_cast<std::streamsize>(size));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    buffer_.resize(before + got);
+    if (!in_) inputEnded_ = true;
+    return got > 0;
+}
+
+// Whether the input holds a byte at buffer index `index`, reading on as far as needed.
+bool ResultRowReader::Has(std::size_t index)
+{
+    while (index >= buffer_.size()) {
+        if (!Fill()) return false;
     }
     return true;
 }
 
-// Field strings are reused from record to record (and keep their capacity): after the first record no
-// field of the usual shape allocates.
+// Drops the records already given out once they fill half the buffer: each byte moves at most once on
+// average, and a long look ahead is kept only while it is needed.
+void ResultRowReader::Compact()
+{
+    if (at_ == 0 || at_ < buffer_.size() / 2) return;
+    buffer_.erase(0, at_);
+    base_ += at_;
+    at_ = 0;
+}
+
+// The first line break at or after `from`, or the end of the input.
+std::size_t ResultRowReader::FindLineEnd(std::size_t from)
+{
+    while (true) {
+        const char* bytes = buffer_.data();
+        for (std::size_t i = from; i < buffer_.size(); ++i) {
+            if (IsLineBreak(bytes[i])) return i;
+        }
+        from = buffer_.size();
+        if (!Fill()) return buffer_.size();
+    }
+}
+
+// The first ",", line break or the end of the input at or after `from`.
+std::size_t ResultRowReader::FindFieldEnd(std::size_t from)
+{
+    while (true) {
+        const char* bytes = buffer_.data();
+        for (std::size_t i = from; i < buffer_.size(); ++i) {
+            const char c = bytes[i];
+            if (c == ',' || IsLineBreak(c)) return i;
+        }
+        from = buffer_.size();
+        if (!Fill()) return buffer_.size();
+    }
+}
+
+// The first '"' at or after `from` and before `limit`; NotFound when there is none.
+std::size_t ResultRowReader::FindQuote(std::size_t from, std::size_t limit)
+{
+    while (true) {
+        const std::size_t stop = std::min(limit, buffer_.size());
+        if (from < stop) {
+            const void* quote = std::memchr(buffer_.data() + from, '"', stop - from);
+            if (quote != nullptr) return static_cast<std::size_t>(static_cast<const char*>(quote) - buffer_.data());
+        }
+        if (stop == limit) return NotFound;
+        from = stop;
+        if (!Fill()) return NotFound;
+    }
+}
+
+// The index after the line end at `at` (LF, CRLF or a lone CR); `at` itself at the end of the input.
+std::size_t ResultRowReader::AfterLineEnd(std::size_t at)
+{
+    if (!Has(at)) return at;
+    if (buffer_[at] == '\r' && Has(at + 1) && buffer_[at + 1] == '\n') return at + 2;
+    return at + 1;
+}
+
+// The start of the line that holds `at`; a line break lies before `at` in the buffer.
+std::size_t ResultRowReader::LineStartBefore(std::size_t at) const
+{
+    while (!IsLineBreak(buffer_[at - 1])) --at;
+    return at;
+}
+
 std::string& ResultRowReader::NextField()
 {
+    // Field strings are reused from record to record and keep their capacity: after the first record no
+    // field of the usual shape allocates.
     if (used_ == fields_.GetSize()) fields_.Push(std::string());
     std::string& field = fields_[used_++];
     field.clear();
@@ -76,114 +123,104 @@ void ResultRowReader::EndFields()
     while (fields_.GetSize() > used_) fields_.Delete(fields_.GetSize() - 1);
 }
 
-void ResultRowReader::SplitPlain(std::string_view line)
+// The line [start, end) split on "," as it stands.
+void ResultRowReader::SplitLine(std::size_t start, std::size_t end)
 {
     used_ = 0;
-    std::size_t from = 0;
-    while (from < line.size()) {
-        std::size_t at = line.find(',', from);
-        if (at == std::string_view::npos) at = line.size();
-        NextField().assign(line.data() + from, at - from);
-        from = at + 1;
+    std::size_t from = start;
+    while (true) {
+        const void* comma = std::memchr(buffer_.data() + from, ',', end - from);
+        const std::size_t stop = comma != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comma) - buffer_.data()) : end;
+        NextField().assign(buffer_, from, stop - from);
+        if (stop == end) return;
+        from = stop + 1;
     }
 }
 
-// Splits one line into fields, continuing the last field when it is a quoted field left open by the line
-// before. Closed: the record ends here; Open: a quoted field runs on; Broken: a closing quote is followed
-// by something other than "," or the line's end.
-ResultRowReader::LineSplit ResultRowReader::SplitQuoted(std::string_view line, bool continuing)
+// Splits the record that begins at `start` (its first line ends at firstLineEnd). True with `end` at the
+// record's final line end when it is whole; false when it is malformed as a whole.
+bool ResultRowReader::SplitRecord(std::size_t start, std::size_t firstLineEnd, std::size_t& end)
 {
-    const std::size_t n = line.size();
-    std::size_t i = 0;
-    std::string* field = nullptr;
-    bool quoted = continuing;
-    if (continuing) {
-        field = &fields_[used_ - 1];
-        *field += '\n';
+    used_ = 0;
+    if (start == firstLineEnd) {
+        end = start;
+        return true;
     }
+    std::size_t at = start;
+    bool pastFirstLine = false;
     while (true) {
-        if (!quoted) {
-            if (i >= n) return LineSplit::Closed;
-            field = &NextField();
-            if (line[i] != '"') {
-                std::size_t at = line.find(',', i);
-                if (at == std::string_view::npos) at = n;
-                field->assign(line.data() + i, at - i);
-                if (at == n) return LineSplit::Closed;
-                i = at + 1;
-                continue;
+        std::string& field = NextField();
+        if (Has(at) && buffer_[at] == '"') {
+            ++at;
+            while (true) {
+                std::size_t quote = NotFound;
+                if (!pastFirstLine) {
+                    // Within the first line a quote is looked for only up to its end, so that a record
+                    // already known to be malformed never reads further.
+                    quote = FindQuote(at, firstLineEnd);
+                    if (quote == NotFound) {
+                        if (!Has(firstLineEnd)) return false;
+                        pastFirstLine = true;
+                        if (base_ + start < openFailsBefore_) return false;
+                    }
+                }
+                if (quote == NotFound) quote = FindQuote(at, NotFound);
+                if (quote == NotFound) {
+                    // The quote never closes: neither does one open over any line from here on.
+                    openFailsBefore_ = EveryOffset;
+                    return false;
+                }
+                field.append(buffer_, at, quote - at);
+                at = quote + 1;
+                if (Has(at) && buffer_[at] == '"') {
+                    field += '"';
+                    ++at;
+                    continue;
+                }
+                break;
             }
-            ++i;
+        } else {
+            const std::size_t stop = FindFieldEnd(at);
+            field.assign(buffer_, at, stop - at);
+            at = stop;
         }
-        // Inside a quoted field.
-        while (true) {
-            const std::size_t quote = line.find('"', i);
-            if (quote == std::string_view::npos) {
-                field->append(line.data() + i, n - i);
-                return LineSplit::Open;
-            }
-            field->append(line.data() + i, quote - i);
-            i = quote + 1;
-            if (i < n && line[i] == '"') {
-                *field += '"';
-                ++i;
-                continue;
-            }
-            break;
+        if (!Has(at) || IsLineBreak(buffer_[at])) {
+            end = at;
+            return true;
         }
-        quoted = false;
-        if (i == n) return LineSplit::Closed;
-        if (line[i] != ',') return LineSplit::Broken;
-        ++i;
+        if (buffer_[at] == ',') {
+            ++at;
+            continue;
+        }
+        // A closing quote followed by something else. A quote open at the end of any line before this
+        // one runs into the same place.
+        if (pastFirstLine) openFailsBefore_ = base_ + LineStartBefore(at);
+        return false;
     }
 }
 
 bool ResultRowReader::Next()
 {
-    if (!ReadLine(line_)) return false;
-    text_.swap(line_.text);
-    end_ = line_.end;
-    const std::uint64_t first = line_.number;
-
-    used_ = 0;
-    LineSplit split = SplitQuoted(text_, false);
-    if (split == LineSplit::Open && first < openFailsBefore_) split = LineSplit::Broken;
-    if (split == LineSplit::Open) {
-        // Take in further lines while the quoted field runs on and no taken line is a row of its own.
-        taken_.clear();
-        std::uint64_t failedAt = NoLine;
-        while (true) {
-            Line& next = taken_.emplace_back();
-            if (!ReadLine(next)) {
-                taken_.pop_back();
-                break;
-            }
-            if (IsWholeRow(next.text)) {
-                failedAt = next.number;
-                break;
-            }
-            split = SplitQuoted(next.text, true);
-            if (split == LineSplit::Closed) break;
-            if (split == LineSplit::Broken) {
-                failedAt = next.number;
-                break;
-            }
-        }
-        if (split == LineSplit::Closed) {
-            for (const Line& line : taken_) {
-                text_.append(end_);
-                text_ += line.text;
-                end_ = line.end;
-            }
-        } else {
-            split = LineSplit::Broken;
-            openFailsBefore_ = failedAt;
-            for (auto line = taken_.rbegin(); line != taken_.rend(); ++line) unread_.push_front(std::move(*line));
-        }
-        taken_.clear();
+    Compact();
+    if (!Has(at_)) return false;
+    const std::size_t start = at_;
+    const std::size_t firstLineEnd = FindLineEnd(start);
+    std::size_t end = firstLineEnd;
+    if (!SplitRecord(start, firstLineEnd, end)) {
+        end = firstLineEnd;
+        SplitLine(start, end);
     }
-    if (split == LineSplit::Broken) SplitPlain(text_);
     EndFields();
+    const std::size_t next = AfterLineEnd(end);
+    textStart_ = start;
+    textSize_ = end - start;
+    if (next == end)
+        end_ = std::string_view();
+    else if (next - end == 2)
+        end_ = "\r\n";
+    else
+        end_ = buffer_[end] == '\n' ? std::string_view("\n") : std::string_view("\r");
+    at_ = next;
     return true;
 }
 
