@@ -1,9 +1,10 @@
 // The result CSV's reader, writer and flag rewrite, from two sides of each input:
 // - the input's bytes as a result CSV: the reader must give back every byte (records and their line ends
-//   in order make the input), a record's fields written again by the writer must read back as the same
-//   fields, and the rewrite (every third record's GlobalId marked) must copy every record it does not mark
-//   byte for byte and write a marked one so that it reads back as the record's own first seven fields
-//   with the flag set, all as the reader sees the input;
+//   in order make the input), find the same records in an input it can put back after a look ahead and
+//   in one it cannot, and give fields that, written again by the writer, read back as the same fields;
+//   the rewrite (every third record's GlobalId marked) must copy every record it does not mark byte for
+//   byte and write a marked one so that it reads back as the record's own first seven fields with the
+//   flag set, all as the reader sees the input;
 // - fields made from the input's bytes (any bytes, any UTF-16 text) and written by the writer, as a run
 //   writes rows and as the rewrite writes them: each record must read back as exactly its fields, also
 //   after a rewrite that marked some of them.
@@ -41,14 +42,33 @@ struct Record {
     std::abort();
 }
 
-// Reads a range of memory in place, so that a record can be read at any offset of a text.
+// Reads a range of memory in place, so that a record can be read at any offset of a text; as a file
+// (which the reader can put back after a look ahead) or one way only, as a pipe.
 class MemoryInput : public std::streambuf {
 public:
-    explicit MemoryInput(std::string_view text)
+    explicit MemoryInput(std::string_view text, bool seekable = true) : seekable_(seekable)
     {
         char* begin = const_cast<char*>(text.data());
         setg(begin, begin, begin + text.size());
     }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios::seekdir way, std::ios::openmode) override
+    {
+        if (!seekable_) return pos_type(off_type(-1));
+        const off_type from = way == std::ios::beg ? 0 : way == std::ios::cur ? gptr() - eback() : egptr() - eback();
+        return seekpos(pos_type(from + offset), std::ios::in);
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode) override
+    {
+        const off_type at = off_type(position);
+        if (!seekable_ || at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return position;
+    }
+
+private:
+    bool seekable_;
 };
 
 BV::Array<std::string> ToArray(const Fields& fields)
@@ -58,9 +78,9 @@ BV::Array<std::string> ToArray(const Fields& fields)
     return array;
 }
 
-std::vector<Record> ReadRecords(std::string_view input)
+std::vector<Record> ReadRecords(std::string_view input, bool seekable = true)
 {
-    MemoryInput buffer(input);
+    MemoryInput buffer(input, seekable);
     std::istream in(&buffer);
     Gridmark::ResultRowReader reader(in);
     std::vector<Record> records;
@@ -75,8 +95,11 @@ std::vector<Record> ReadRecords(std::string_view input)
         records.push_back(std::move(record));
     }
     if (again != input) Fail("the records do not give back the input");
+    if (reader.Failed()) Fail("reading from memory failed");
     return records;
 }
+
+bool operator==(const Record& a, const Record& b) { return a.fields == b.fields && a.bytes == b.bytes && a.end == b.end; }
 
 // One record read from the start of text: its fields, and how many bytes it took with its line end.
 Fields ReadOne(std::string_view text, std::size_t& length, std::string& end)
@@ -137,6 +160,8 @@ void CheckRewrite(const std::string& text, const std::vector<Record>& records, G
 void CheckFileBytes(const std::string& input)
 {
     const std::vector<Record> records = ReadRecords(input);
+    // A look ahead that is put back, and a walk that keeps what it reads, find the same records.
+    if (ReadRecords(input, false) != records) Fail("a one-way input reads as other records");
 
     // The reader's view is what the writer can write again.
     for (const Record& record : records) {

@@ -42,11 +42,12 @@ private:
     bool Fill();
     bool Has(std::size_t index);
     void Compact();
+    std::size_t NextLineFeed(std::size_t from);
     std::size_t FindLineEnd(std::size_t from);
-    std::size_t FindFieldEnd(std::size_t from);
     std::size_t FindQuote(std::size_t from, std::size_t limit);
     std::size_t AfterLineEnd(std::size_t at);
     std::size_t LineStartBefore(std::size_t at) const;
+    bool QuoteCloses(std::size_t from);
     bool SplitRecord(std::size_t start, std::size_t firstLineEnd, std::size_t& end);
     void SplitLine(std::size_t start, std::size_t end);
     std::string& NextField();
@@ -60,6 +61,14 @@ private:
     std::uint64_t base_ = 0;
     bool inputEnded_ = false;
     std::size_t readSize_ = 0;
+    // Where the input stood when reading began (-1: it cannot be put back), and the look ahead's buffer.
+    bool originKnown_ = false;
+    std::streampos origin_ = -1;
+    std::string scratch_;
+    // The input offsets [lineFeedFrom_, lineFeedTo_) hold no LF; lineFeedTo_ holds one when found.
+    std::uint64_t lineFeedFrom_ = 0;
+    std::uint64_t lineFeedTo_ = 0;
+    bool lineFeedFound_ = false;
     // A record that begins before this input offset and leaves a quote open at the end of its first line
     // is malformed: an earlier record's quote, open over the same lines, was already found not to close.
     // Keeps reading linear.

@@ -201,13 +201,26 @@ void PrintTo(const ReadRecord& r, std::ostream* os)
         << testing::PrintToString(r.end);
 }
 
-std::vector<ReadRecord> ReadRecords(const std::string& input)
+// An input that can only be read on, as from a pipe: the reader cannot put it back after a look ahead.
+class OneWayInput : public std::streambuf {
+public:
+    explicit OneWayInput(const std::string& text) : text_(text) { setg(text_.data(), text_.data(), text_.data() + text_.size()); }
+
+private:
+    std::string text_;
+};
+
+// The records as read from a file-like input (which the reader can put back) or a one-way one.
+std::vector<ReadRecord> ReadRecords(const std::string& input, bool oneWay = false)
 {
-    std::istringstream in(input);
-    Gridmark::ResultRowReader reader(in);
+    std::istringstream file(input);
+    OneWayInput pipe(input);
+    std::istream oneWayStream(&pipe);
+    Gridmark::ResultRowReader reader(oneWay ? oneWayStream : static_cast<std::istream&>(file));
     std::vector<ReadRecord> records;
     while (reader.Next())
         records.push_back({ToVector(reader.Fields()), std::string(reader.RecordText()), std::string(reader.LineEnd())});
+    EXPECT_FALSE(reader.Failed());
     return records;
 }
 
@@ -314,6 +327,7 @@ TEST(ResultCsv, ReaderTakesWholeRecordsAndMalformedOnesLineByLine)
         SCOPED_TRACE(c.what);
         const std::vector<ReadRecord> records = ReadRecords(c.input);
         EXPECT_EQ(records, c.records);
+        EXPECT_EQ(ReadRecords(c.input, true), c.records) << "read from a one-way input";
         std::string again;
         for (const ReadRecord& r : records) again += r.text + r.end;
         EXPECT_EQ(again, c.input) << "the records' bytes give back the input";
@@ -357,18 +371,49 @@ TEST(ResultCsv, RecordsCutByTheReadersInputPiecesReadWhole)
     }
 }
 
+TEST(ResultCsv, AQuotedFieldOverManyPiecesEndsWhereItsQuotesSay)
+{
+    // A quote doubled, closing or closing badly where the input's pieces (or a look ahead's) meet.
+    for (const std::size_t boundary : {std::size_t{4096}, std::size_t{4096 + 65536}}) {
+        for (std::size_t delta = 0; delta < 6; ++delta) {
+            for (const bool closes : {true, false}) {
+                SCOPED_TRACE(testing::Message() << boundary << " + " << delta << (closes ? " closing" : " breaking"));
+                const std::string head = "G,\"a\n";
+                const std::string body(boundary + delta - 3 - head.size(), 'y');
+                const std::string input = head + body + "\"\"\"" + (closes ? "" : "x") + ",IfcWall,,,0,0\nH,b\n";
+                for (const bool oneWay : {false, true}) {
+                    const std::vector<ReadRecord> records = ReadRecords(input, oneWay);
+                    if (closes) {
+                        ASSERT_EQ(records.size(), 2u);
+                        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"G", "a\n" + body + "\"", "IfcWall", "", "", "0", "0"}));
+                    } else {
+                        ASSERT_EQ(records.size(), 3u);
+                        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"G", "\"a"}));
+                        EXPECT_EQ(records[1].fields.at(0), body + "\"\"\"x");
+                    }
+                    EXPECT_EQ(records.back().fields, (std::vector<std::string>{"H", "b"}));
+                }
+            }
+        }
+    }
+}
+
 TEST(ResultCsv, AQuoteThatNeverClosesOverManyPiecesLosesNoLine)
 {
-    // The reader looks ahead to the end for the closing quote, then reads every line after it as a row.
+    // The reader looks ahead to the end for the closing quote (from a file without keeping what it
+    // reads), then reads every line after it as a row.
     std::string input = "A,\"x,IfcWall,,,0,0\n";
     const int rows = 50000;
     for (int n = 0; n < rows; ++n) input += "G" + std::to_string(n) + ",Wall,IfcWall,P:a,,0,0\n";
-    const std::vector<ReadRecord> records = ReadRecords(input);
-    ASSERT_EQ(records.size(), static_cast<std::size_t>(rows) + 1);
-    EXPECT_EQ(records[0].fields, (std::vector<std::string>{"A", "\"x", "IfcWall", "", "", "0", "0"}));
-    for (int n = 0; n < rows; n += 997)
-        EXPECT_EQ(records[static_cast<std::size_t>(n) + 1].fields,
-                  (std::vector<std::string>{"G" + std::to_string(n), "Wall", "IfcWall", "P:a", "", "0", "0"}));
+    for (const bool oneWay : {false, true}) {
+        SCOPED_TRACE(oneWay ? "one-way input" : "file");
+        const std::vector<ReadRecord> records = ReadRecords(input, oneWay);
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(rows) + 1);
+        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"A", "\"x", "IfcWall", "", "", "0", "0"}));
+        for (int n = 0; n < rows; n += 997)
+            EXPECT_EQ(records[static_cast<std::size_t>(n) + 1].fields,
+                      (std::vector<std::string>{"G" + std::to_string(n), "Wall", "IfcWall", "P:a", "", "0", "0"}));
+    }
 }
 
 TEST(ResultCsv, ReaderFieldBeyondTheRecordIsEmpty)
