@@ -120,16 +120,14 @@ std::size_t ResultRowReader::LineStartBefore(std::size_t at) const
 }
 
 // Reads on from buffer index `from`, inside a quoted field at the start of a record's second line, as the
-// record would be read, without keeping what it reads, and puts the input back where the buffer ends.
-// True when the record closes. When it does not, openFailsBefore_ takes the start of the line where it
-// breaks (or every offset when the quote never closes), and the record need not be kept in memory to find
-// that out: a stray quote early in a large file costs one more pass over it, not a copy of it. An input
-// that cannot be put back answers true: the walk then reads on and keeps what it reads.
+// record would be read: first what the buffer holds, then, without keeping it, the input beyond, which it
+// puts back where the buffer ends. True when the record closes. When it does not, openFailsBefore_ takes
+// the start of the line where it breaks (or every offset when the quote never closes), and the record
+// need not be kept in memory to find that out: a stray quote early in a large file costs one more pass
+// over it, not a copy of it. An input that cannot be put back answers true when the buffer does not tell:
+// the walk then reads on and keeps what it reads.
 bool ResultRowReader::QuoteCloses(std::size_t from)
 {
-    const std::uint64_t resumeAt = base_ + buffer_.size();
-    if (!originKnown_ || origin_ == std::streampos(-1) || in_.tellg() != origin_ + std::streamoff(resumeAt)) return true;
-
     enum class State { InQuote, AfterQuote, AfterField, FieldStart, Unquoted };
     enum class Verdict { Open, Closes, Breaks };
     State state = State::InQuote;
@@ -197,25 +195,28 @@ bool ResultRowReader::QuoteCloses(std::size_t from)
     };
 
     scan(buffer_.data() + from, buffer_.size() - from, base_ + from);
-    std::uint64_t offset = resumeAt;
-    scratch_.resize(LargestReadSize);
-    while (verdict == Verdict::Open && in_) {
-        in_.read(scratch_.data(), static_cast<std::streamsize>(scratch_.size()));
-        const auto got = static_cast<std::size_t>(in_.gcount());
-        scan(scratch_.data(), got, offset);
-        offset += got;
+    if (verdict == Verdict::Open && !inputEnded_) {
+        // Beyond what the buffer holds: read on without keeping, then put the input back.
+        const std::uint64_t resumeAt = base_ + buffer_.size();
+        if (!originKnown_ || origin_ == std::streampos(-1) || in_.tellg() != origin_ + std::streamoff(resumeAt)) return true;
+        std::uint64_t offset = resumeAt;
+        scratch_.resize(LargestReadSize);
+        while (verdict == Verdict::Open && in_) {
+            in_.read(scratch_.data(), static_cast<std::streamsize>(scratch_.size()));
+            const auto got = static_cast<std::size_t>(in_.gcount());
+            scan(scratch_.data(), got, offset);
+            offset += got;
+        }
+        // A read error leaves the input failing: nothing further is read, and the caller is told.
+        if (in_.bad()) return true;
+        in_.clear();
+        if (!in_.seekg(origin_ + std::streamoff(resumeAt))) {
+            in_.setstate(std::ios::badbit);
+            return true;
+        }
     }
     // At the end of the input a record ends wherever it stands, unless inside a quote.
     if (verdict == Verdict::Open && state != State::InQuote) verdict = Verdict::Closes;
-
-    // A read error leaves the input failing: nothing further is read, and the caller is told.
-    if (in_.bad()) return true;
-    in_.clear();
-    if (!in_.seekg(origin_ + std::streamoff(resumeAt))) {
-        in_.setstate(std::ios::badbit);
-        return true;
-    }
-    inputEnded_ = false;
     if (verdict == Verdict::Closes) return true;
     openFailsBefore_ = verdict == Verdict::Breaks ? lineStart : EveryOffset;
     return false;
