@@ -24,7 +24,9 @@ public:
     // A record malformed as a whole (a closing quote followed by something other than "," or the line
     // end, or a quote that never closes) is read as its first line alone, split on ",", and reading goes
     // on with the next line: a stray quote loses no line. False at the end of the input. Cost is linear
-    // in the size of the input, whatever the quotes.
+    // in the size of the input, whatever the quotes. Memory holds the record being read; a quote open
+    // past its first line is followed to its end without keeping what is read when the input can be put
+    // back where it was (a file), and kept otherwise.
     bool Next();
 
     const BV::Array<std::string>& Fields() const { return fields_; }
