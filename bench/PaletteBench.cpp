@@ -5,9 +5,11 @@
 // Results...", which lays out the columns and loads every row) against one plain line-by-line read of
 // the same file. Repetitions alternate; prints the medians and the loading-to-read ratio. Then times each
 // filter choice ("Filter", a type, a property entry, "All Properties", "All Types", "Reset"), each of
-// which reads the whole file again, as a ratio to the same plain read. Last, the same file with a stray
+// which reads the whole file again, as a ratio to the same plain read. Then the same file with a stray
 // quote at the start of its first row's name: its loading and one pass of the row reader over the whole
-// file, as ratios to the file without it (goal: at most 2x).
+// file, as ratios to the file without it (goal: at most 2x). Last, one pass of the row reader over files
+// of 100,000 and 1,000,000 lines made to look ahead for quotes: the time must grow with the lines, not
+// faster.
 
 #include "BenchTiming.hpp"
 #include "ResultPaletteItems.hpp"
@@ -91,6 +93,36 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Files whose quotes make the reader look ahead, of `lines` lines.
+struct QuoteFile {
+    const char* name;
+    std::function<std::string(std::size_t)> line;  // line i, with its line end
+    const char* first;                              // before the lines
+    const char* last;                               // after them
+};
+
+const QuoteFile QuoteFiles[] = {
+    // An opening quote that every line leaves open, then a line that ends it badly.
+    {"open quote, lines a\",\", bad end", [](std::size_t) { return std::string("a\",\"\n"); }, "A,\"x\n", "B\"q\n"},
+    // Every line opens a quote that the next line breaks.
+    {"each line opens a quote", [](std::size_t) { return std::string("a,\"b\n"); }, "", ""},
+    // Rows ended by lone CRs, one stray quote first.
+    {"CR line ends, a stray quote", [](std::size_t i) { return "G" + std::to_string(i) + ",Wall,IfcWall,P:a,,0,0\r"; }, "A,\"x\r", ""},
+};
+
+double ReaderPass(const fs::path& path, const QuoteFile& file, std::size_t lines, std::size_t& bytes)
+{
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << file.first;
+        for (std::size_t i = 0; i < lines; ++i) out << file.line(i);
+        out << file.last;
+    }
+    const Clock::time_point start = Clock::now();
+    bytes += RowReaderRead(path);
+    return SecondsSince(start);
 }
 
 }  // namespace
@@ -213,6 +245,18 @@ int main(int argc, char** argv)
     }
     host.Finish();
 
+    // The reader alone over files that make it look ahead, the median of three passes each.
+    std::vector<std::pair<double, double>> quoteTimes;
+    for (const QuoteFile& file : QuoteFiles) {
+        std::pair<double, double> times;
+        for (const std::size_t lines : {std::size_t{100000}, std::size_t{1000000}}) {
+            std::vector<double> passes;
+            for (int r = 0; r < 3; ++r) passes.push_back(ReaderPass(data / "quotes.csv", file, lines, bytes));
+            (lines == 100000 ? times.first : times.second) = Median(passes);
+        }
+        quoteTimes.push_back(times);
+    }
+
     const double read = Median(readTimes);
     const double load = Median(loadTimes);
     const double ratio = load / read;
@@ -236,5 +280,10 @@ int main(int argc, char** argv)
                 Median(cleanReader) * 1e3, readerRatio);
     std::printf("  goal at most %.0fx: %s\n", StrayQuoteGoal,
                 loadRatio <= StrayQuoteGoal && readerRatio <= StrayQuoteGoal ? "met" : "NOT met");
+    std::printf("one pass of the row reader over files that make it look ahead (median of 3):\n");
+    for (std::size_t i = 0; i < std::size(QuoteFiles); ++i) {
+        std::printf("  %-32s 100,000 lines %7.3f s, 1,000,000 lines %7.3f s (%.1fx)\n", QuoteFiles[i].name,
+                    quoteTimes[i].first, quoteTimes[i].second, quoteTimes[i].second / quoteTimes[i].first);
+    }
     return bytes == 0 ? 1 : 0;
 }

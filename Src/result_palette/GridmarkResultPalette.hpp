@@ -16,6 +16,7 @@
 #include "TQ/SplitButton.hpp"
 
 #include <cstdint>
+#include <string>
 
 namespace Gridmark {
 
@@ -27,7 +28,7 @@ inline constexpr short ResultPaletteResourceId = 32601;
 // whose issue flag the file then holds.
 struct IssueFlagsWritten {
     bool rewritten = false;
-    BV::HashTable<BV::UniString, bool> keys;
+    BV::HashTable<std::string, bool> keys;
 };
 
 class GridmarkResultPalette : public TQ::Palette,
@@ -68,7 +69,7 @@ public:
     // Comments every result CSV line whose GlobalId is a key on the issue at the key's first position,
     // then sets those lines' issue flag; flags tells what the file holds afterwards. False when a comment
     // failed.
-    bool AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys, IssueFlagsWritten& flags);
+    bool AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<std::string> issueKeys, IssueFlagsWritten& flags);
 
     // typeItem: an item of the IFC Type Filter; 1 ("All Types") or lower lists every row.
     void ApplyTypeFilter(short typeItem);
@@ -89,8 +90,9 @@ private:
     void ShowIssueComments();
     void SelectRowElements();
 
-    // Element N-1 is the GlobalId of list row N.
-    BV::Array<BV::UniString> rowKeys;
+    // Element N-1 is the GlobalId of list row N, byte for byte as the result CSV holds it: every action
+    // finds its rows in the file by these bytes, whatever their encoding.
+    BV::Array<std::string> rowKeys;
     // The distinct IFC types of the listed rows, in first-seen order.
     BV::HashSet<BV::UniString> ifcTypes;
 

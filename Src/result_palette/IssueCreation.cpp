@@ -13,12 +13,10 @@
 #include "host/HostSessionReport.hpp"
 #include "validation/MarkResultRows.hpp"
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultFileInput.hpp"
 #include "validation/ResultFilePath.hpp"
-#include "validation/ResultRowReader.hpp"
+#include "validation/ResultRecords.hpp"
 
 #include "BV/HashTable.hpp"
-#include "FW/Location.hpp"
 #include "SDK/IssueCommentRecord.hpp"
 #include "SDK/IssueRecord.hpp"
 
@@ -97,7 +95,7 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
 {
     std::size_t issuesCreated = 0;
     BV::Array<API_Guid> issueIds;
-    BV::Array<BV::UniString> issueKeys;
+    BV::Array<std::string> issueKeys;
     bool errors = false;
 
     // The created rows, in step with issueKeys: each shows the issue mark once the file holds its flag.
@@ -106,7 +104,7 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
         IssueRecord issue = NewIssueRecord(resultList.GetTabItemText(row, ListField::ElementId));
         // rowKeys is in step with the list; a row number outside it names no GlobalId.
         const bool listed = row >= 1 && static_cast<std::size_t>(row) <= rowKeys.GetSize();
-        const BV::UniString globalId = listed ? rowKeys[static_cast<std::size_t>(row - 1)] : BV::UniString();
+        const std::string globalId = listed ? rowKeys[static_cast<std::size_t>(row - 1)] : std::string();
 
         if (const HostErrorCode code = HostCreateIssue(issue); code != NoError) {
             HostWriteSessionReport("Creating Issue for element (IFC ID = %s) failed with error code %d", false, globalId, code);
@@ -114,7 +112,7 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
         }
         ++issuesCreated;
 
-        if (const std::optional<API_Guid> element = FindRowElement(globalId)) {
+        if (const std::optional<API_Guid> element = FindRowElement(BV::UniString(globalId))) {
             BV::Array<API_Guid> elements;
             elements.Push(*element);
             if (const HostErrorCode code = HostAttachElementsToIssue(issue, elements, 1, 0); code != NoError) {
@@ -136,30 +134,35 @@ std::int32_t GridmarkResultPalette::CreateIssuesFromSelection(BV::Array<short> r
         errors = true;
     }
     for (std::size_t i = 0; i < createdRows.GetSize(); ++i) {
-        if (flags.keys.ContainsKey(issueKeys[i]))
+        if (flags.keys.ContainsKey(issueKeys[i])) {
             resultList.SetTabItemIcon(createdRows[i], ListField::Issue, HostIcon(CreateIssueIconId));
+        } else if (flags.rewritten) {
+            // The file was changed since the list was read: it holds no row to comment on and to flag.
+            HostWriteSessionReport("The result file %s no longer holds the row of element (IFC ID = %s); its issue "
+                                   "flag is not set.",
+                                   false, ResultFilePath, issueKeys[i]);
+            errors = true;
+        }
     }
     ShowIssueSummary(rowSelection.GetSize(), issuesCreated, errors);
     return 0;
 }
 
-bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<BV::UniString> issueKeys,
+bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::Array<std::string> issueKeys,
                                              IssueFlagsWritten& flags)
 {
     bool allAdded = true;
     BV::Array<std::string> keysMet;
-    ResolveResultFilePath();
     {
-        ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
+        ResultRecords records;
         // A GlobalId of two selected rows comments on the issue of the first of them.
-        BV::HashTable<BV::UniString, std::size_t> issueOfKey;
+        BV::HashTable<std::string, std::size_t> issueOfKey;
         for (std::size_t i = 0; i < issueKeys.GetSize(); ++i) issueOfKey.Add(issueKeys[i], i);
 
-        ResultRowReader record(file.Stream());
-        while (file.IsOpen() && record.Next()) {
-            if (record.Fields().IsEmpty()) continue;
+        while (records.Next()) {
+            const ResultRowReader& record = records.Record();
             const std::string& globalId = record.Field(ResultField::GlobalId);
-            const std::size_t* issue = issueOfKey.GetPtr(BV::UniString(globalId));
+            const std::size_t* issue = issueOfKey.GetPtr(globalId);
             if (issue == nullptr) continue;
 
             // A short line is commented with its missing fields empty, as the comments view shows it.
@@ -173,9 +176,10 @@ bool GridmarkResultPalette::AddIssueComments(BV::Array<API_Guid> issueIds, BV::A
             keysMet.Push(globalId);
         }
     }
-    flags.rewritten = MarkResultRows(IssueFlagColumn, keysMet);
-    if (flags.rewritten) {
-        for (const std::string& key : keysMet) flags.keys.Add(BV::UniString(key), true);
+    const ResultMarking marking = MarkResultRows(IssueFlagColumn, keysMet);
+    flags.rewritten = marking.replaced;
+    for (std::size_t i = 0; i < keysMet.GetSize(); ++i) {
+        if (marking.IsMarked(i)) flags.keys.Add(keysMet[i], true);
     }
     return allAdded;
 }

@@ -7,12 +7,8 @@
 #include "result_palette/ResultList.hpp"
 
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultFileInput.hpp"
-#include "validation/ResultFilePath.hpp"
-#include "validation/ResultRowReader.hpp"
+#include "validation/ResultRecords.hpp"
 #include "validation/SplitText.hpp"
-
-#include "FW/Location.hpp"
 
 #include <string>
 
@@ -37,7 +33,7 @@ void JoinFields(const ResultRowReader& record, std::string& line)
 void GridmarkResultPalette::ApplyPropertyFilter(short propertyItem)
 {
     DisableActionButtons();
-    rowKeys = BV::Array<BV::UniString>();
+    rowKeys = BV::Array<std::string>();
     const short typeItem = typeFilterPopUp.GetSelectedItem();
     if (propertyItem == AllItemsChoice) {
         ApplyTypeFilter(typeItem);
@@ -51,13 +47,10 @@ void GridmarkResultPalette::ApplyPropertyFilter(short propertyItem)
     const std::string property = entry.GetSize() > 1 ? entry[1] : std::string();
 
     resultList.DeleteItem(TQ::ListBox::AllItems);
-    ResolveResultFilePath();
-    ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
-    ResultRowReader record(file.Stream());
+    ResultRecords records;
     std::string line;
-    while (file.IsOpen() && record.Next()) {
-        // A blank line is no row, as for the loader.
-        if (record.Fields().IsEmpty()) continue;
+    while (records.Next()) {
+        const ResultRowReader& record = records.Record();
         JoinFields(record, line);
         if (!Contains(line, type) || !Contains(line, propertySet) || !Contains(line, property)) continue;
         if (IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;

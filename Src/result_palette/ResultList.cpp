@@ -4,10 +4,7 @@
 #include "result_palette/PaletteIcons.hpp"
 
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultFileInput.hpp"
-#include "validation/ResultFilePath.hpp"
-
-#include "FW/Location.hpp"
+#include "validation/ResultRecords.hpp"
 
 #include <string_view>
 
@@ -90,17 +87,15 @@ void ShowResultRow(TQ::ListBox& list, short row, const ResultRowReader& record, 
 void GridmarkResultPalette::LoadAllRows()
 {
     resultList.DeleteItem(TQ::ListBox::AllItems);
-    ResolveResultFilePath();
-    ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
-    if (!file.IsOpen()) return;
+    ResultRecords records;
+    if (!records.IsOpen()) return;
 
     ifcTypes.Clear();
     rowKeys.Clear();
     ListedTypes listedTypes(ifcTypes);
-    ResultRowReader record(file.Stream());
-    while (record.Next()) {
-        // A blank line is no row; a short one is listed with its missing fields empty.
-        if (record.Fields().IsEmpty()) continue;
+    while (records.Next()) {
+        // A short record is listed with its missing fields empty.
+        const ResultRowReader& record = records.Record();
         if (IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
         // Rows are 16-bit numbers: a full list takes no further row, and no further key either.
         const short rowsBefore = resultList.GetItemCount();
@@ -108,7 +103,7 @@ void GridmarkResultPalette::LoadAllRows()
         if (resultList.GetItemCount() == rowsBefore) break;
         ShowResultRow(resultList, resultList.GetItemCount(), record,
                       listedTypes.Of(record.Field(ResultField::IfcType)));
-        rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
+        rowKeys.Push(record.Field(ResultField::GlobalId));
     }
 }
 

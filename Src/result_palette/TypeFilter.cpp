@@ -7,11 +7,7 @@
 #include "result_palette/ResultList.hpp"
 
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultFileInput.hpp"
-#include "validation/ResultFilePath.hpp"
-#include "validation/ResultRowReader.hpp"
-
-#include "FW/Location.hpp"
+#include "validation/ResultRecords.hpp"
 
 #include <string>
 
@@ -39,7 +35,7 @@ bool GridmarkResultPalette::ListFilteredRow(const ResultRowReader& record)
     if (resultList.GetItemCount() == rowsBefore) return false;
     BV::UniString ifcType(record.Field(ResultField::IfcType));
     ShowResultRow(resultList, resultList.GetItemCount(), record, ifcType);
-    rowKeys.Push(BV::UniString(record.Field(ResultField::GlobalId)));
+    rowKeys.Push(record.Field(ResultField::GlobalId));
     ifcTypes.Add(ifcType);
     return true;
 }
@@ -47,7 +43,7 @@ bool GridmarkResultPalette::ListFilteredRow(const ResultRowReader& record)
 void GridmarkResultPalette::ApplyTypeFilter(short typeItem)
 {
     DisableActionButtons();
-    rowKeys = BV::Array<BV::UniString>();
+    rowKeys = BV::Array<std::string>();
     if (typeItem <= AllItemsChoice) {
         EmptyAndHide(propertyFilterPopUp);
         LoadAllRows();
@@ -56,12 +52,11 @@ void GridmarkResultPalette::ApplyTypeFilter(short typeItem)
 
     const std::string type = typeFilterPopUp.GetItemText(typeItem).ToCStr();
     resultList.DeleteItem(TQ::ListBox::AllItems);
-    ResolveResultFilePath();
     PropertyEntries entries;
     {
-        ResultFileInput file(FW::Location(ResultFilePath).ToNativePath());
-        ResultRowReader record(file.Stream());
-        while (file.IsOpen() && record.Next()) {
+        ResultRecords records;
+        while (records.Next()) {
+            const ResultRowReader& record = records.Record();
             if (!HasField(record, type) || IsFlagSet(record.Field(ResultField::DeletedFlag))) continue;
             if (!ListFilteredRow(record)) break;
             entries.Add(record.Field(ResultField::MissingPropertiesText));

@@ -2,14 +2,10 @@
 
 #include "validation/FileReplacement.hpp"
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultFileInput.hpp"
-#include "validation/ResultFilePath.hpp"
-#include "validation/ResultRowReader.hpp"
-
-#include "FW/Location.hpp"
+#include "validation/ResultRecords.hpp"
 
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace Gridmark {
 
@@ -30,23 +26,28 @@ void AppendMarkedRecord(std::string& out, const ResultRowReader& record, ResultF
 
 }  // namespace
 
-bool CopyMarkingRows(std::istream& csv, std::ostream& rewrite, ResultFlagColumn column, const BV::Array<std::string>& keys)
+bool CopyMarkingRows(ResultRowReader& csv, std::ostream& rewrite, ResultFlagColumn column,
+                     const BV::Array<std::string>& keys, std::vector<bool>& keyMarked)
 {
-    // A hash set keeps the copy linear in the number of rows also when many rows are marked.
-    const std::unordered_set<std::string_view> marked(keys.begin(), keys.end());
-    ResultRowReader record(csv);
+    // A hash table keeps the copy linear in the number of rows also when many rows are marked.
+    std::unordered_map<std::string_view, bool> marked;
+    for (const std::string& key : keys) marked.emplace(key, false);
     std::string line;
-    while (record.Next()) {
-        if (!record.Fields().IsEmpty() && marked.count(record.Field(ResultField::GlobalId)) != 0) {
+    while (csv.Next()) {
+        const auto key = csv.Fields().IsEmpty() ? marked.end() : marked.find(csv.Field(ResultField::GlobalId));
+        if (key != marked.end()) {
+            key->second = true;
             line.clear();
-            AppendMarkedRecord(line, record, column);
+            AppendMarkedRecord(line, csv, column);
             rewrite << line;
         } else {
-            rewrite << record.RecordText() << record.LineEnd();
+            rewrite << csv.RecordText() << csv.LineEnd();
         }
         if (!rewrite) return false;
     }
-    return !csv.bad();
+    keyMarked.clear();
+    for (const std::string& key : keys) keyMarked.push_back(marked.at(key));
+    return !csv.Failed();
 }
 
 std::string ResultRewritePath(const std::string& csvPath)
@@ -55,18 +56,19 @@ std::string ResultRewritePath(const std::string& csvPath)
     return csvPath.substr(0, csvPath.size() - CsvExtensionLength) + "-.csv";
 }
 
-bool MarkResultRows(ResultFlagColumn column, BV::Array<std::string> keys)
+ResultMarking MarkResultRows(ResultFlagColumn column, BV::Array<std::string> keys)
 {
-    if (column != DeletedFlagColumn && column != IssueFlagColumn) return false;
+    ResultMarking marking;
+    if (column != DeletedFlagColumn && column != IssueFlagColumn) return marking;
 
-    ResolveResultFilePath();
-    const std::string csvPath = FW::Location(ResultFilePath).ToNativePath();
-
-    ResultFileInput csv(csvPath);
-    if (!csv.IsOpen()) return false;
-    return ReplaceFileThrough(csvPath, ResultRewritePath(csvPath),
-                              [&](std::ostream& rewrite) { return CopyMarkingRows(csv.Stream(), rewrite, column, keys); }) ==
-           ReplaceOutcome::Replaced;
+    ResultRecords csv;
+    if (!csv.IsOpen()) return marking;
+    std::vector<bool> keyMarked;
+    marking.replaced = ReplaceFileThrough(csv.Path(), ResultRewritePath(csv.Path()), [&](std::ostream& rewrite) {
+                           return CopyMarkingRows(csv.AllRecords(), rewrite, column, keys, keyMarked);
+                       }) == ReplaceOutcome::Replaced;
+    if (marking.replaced) marking.keyMarked = std::move(keyMarked);
+    return marking;
 }
 
 }  // namespace Gridmark

@@ -71,6 +71,7 @@ void WriteResultFields(std::ostream& result, const BV::Array<std::string>& field
         if (i > 0) line += ',';
         AppendResultField(line, fields[i]);
     }
+    if (fields.GetSize() == 1 && fields[0].empty()) line = "\"\"";
     line += '\n';
     result << line;
 }

@@ -53,12 +53,14 @@ void WriteResultRow(std::ostream& result, const BV::UniString& globalId, const B
 void WriteResultLine(std::ostream& result, std::string_view globalId, std::string_view name,
                      std::string_view ifcType, std::string_view propertiesText, std::string_view valuesText);
 
-// A field holding ",", '"' or a line break is written in double quotes with inner quotes doubled, so
-// that it stays one field on one row; every other field is written as it is.
+// A field holding ",", '"', a CR or an LF is written in double quotes with inner quotes doubled, every
+// other byte as it is (line breaks included), so that the reader gives it back as one field of its
+// record; every other field is written as it is.
 bool ResultFieldNeedsQuotes(std::string_view field);
 void AppendResultField(std::string& line, std::string_view field);
 
-// Writes the fields as one row: joined by ",", each formatted by AppendResultField, then "\n".
+// Writes the fields as one record: joined by ",", each formatted by AppendResultField, then "\n". A
+// record of one empty field is written "\"\"", as a blank line is a record without fields.
 void WriteResultFields(std::ostream& result, const BV::Array<std::string>& fields);
 
 }  // namespace Gridmark

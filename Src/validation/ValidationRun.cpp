@@ -187,8 +187,8 @@ BV::UniString ValidationRun::RunValidation(const API_NavigatorItem& view, API_IF
     });
     table.Clear();
     ifcFile.reset();
-    if (checkFailure != nullptr || outcome == ReplaceOutcome::Interrupted) {
-        if (checkFailure != nullptr) ReportStoppedCheck(checkFailure, ifcPath);
+    if (checkFailure != nullptr) {
+        ReportStoppedCheck(checkFailure, ifcPath);
         ShowRunAlert("Can't check the Ifc file! Please try again.");
         return BV::UniString();
     }

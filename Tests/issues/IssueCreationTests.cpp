@@ -273,6 +273,43 @@ TEST_F(IssueCreation, ResultCsvRemovedBeforeThePassGivesIssuesWithoutCommentsOrM
     EXPECT_EQ(host.Alerts(), std::vector<std::string>{"Issues are created successfully!" + ErrorSentence});
 }
 
+TEST_F(IssueCreation, GlobalIdsThatAreNoUtf8EachCommentAndFlagTheirOwnRow)
+{
+    // Both read alike as text (U+FFFD); the file's bytes tell them apart.
+    const std::string first = "\xFF" + Wall1.substr(1);
+    const std::string second = "\xFE" + Wall1.substr(1);
+    WriteCsv({{first, "Wall 1"}, {second, "Wall 2", "IfcWall", "Pset_B:b"}, {Slab1, "Slab 1", "IfcSlab"}});
+    TQ::Panel& palette = ShowPalette();
+
+    CreateIssues(palette, {2});
+
+    ASSERT_EQ(IssueNames(), std::vector<std::string>{"Wall 2"});
+    EXPECT_EQ(host.Issues()[0].comments, std::vector<std::string>{"Missing Properties:\n    Pset_B:\n        b\n"});
+    EXPECT_EQ(IssueFlags(), (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(RowIcons(palette), (std::vector<std::int32_t>{0, IssueIcon, 0}));
+    EXPECT_EQ(host.Alerts(), std::vector<std::string>{"Issue created successfully!"});
+}
+
+TEST_F(IssueCreation, ARowTheFileNoLongerHoldsGetsNoMarkAndTheUserIsTold)
+{
+    WriteThreeRows();
+    TQ::Panel& palette = ShowPalette();
+    // The file changes under the palette: the second row's record is gone.
+    WriteCsv({{Wall1, "Wall 1"}, {Slab1, "Slab 1", "IfcSlab", "Pset_SlabCommon:AcousticRating>SGPset_Slab:Mark"}});
+
+    CreateIssues(palette, {1, 2});
+
+    ASSERT_EQ(IssueNames(), (std::vector<std::string>{"Wall 1", "Wall 2"}));
+    EXPECT_EQ(host.Issues()[0].comments, std::vector<std::string>{WallComment});
+    EXPECT_TRUE(host.Issues()[1].comments.empty());
+    EXPECT_EQ(RowIcons(palette), (std::vector<std::int32_t>{IssueIcon, 0, 0}));
+    EXPECT_EQ(IssueFlags(), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(ReportOnly(), std::vector<std::string>{"The result file " + ResultCsvPath().string() +
+                                                     " no longer holds the row of element (IFC ID = " + Wall2 +
+                                                     "); its issue flag is not set."});
+    EXPECT_EQ(host.Alerts(), std::vector<std::string>{"Issues are created successfully!" + ErrorSentence});
+}
+
 TEST_F(IssueCreation, AnEmptySelectionCreatesNothingAndShowsTheFailure)
 {
     WriteThreeRows();

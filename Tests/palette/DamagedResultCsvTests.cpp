@@ -47,18 +47,20 @@ struct DamagedFile {
 void PrintTo(const DamagedFile& file, std::ostream* os) { *os << file.what; }
 
 const DamagedFile DamagedFiles[] = {
-    {"a stray quote early, and a later name ending in a quote",
-     "A1,\"Wall 1,IfcWall,Pset_WallCommon:FireRating,,0,0\n" + R2 + "\nC3,Wall 3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n",
-     {"\"Wall 1", "Door 2", "Wall 3\""},
-     {"\"Wall 1", "Wall 3\""},
+    // (Two stray quotes that enclose whole rows as a quoted field are the bytes the writer writes for a
+    // name holding those rows, and read as that one record.)
+    {"a stray quote early, and a later name holding quotes that do not close it",
+     "A1,\"Wall 1,IfcWall,Pset_WallCommon:FireRating,,0,0\n" + R2 + "\nC3,Wall \"3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n",
+     {"\"Wall 1", "Door 2", "Wall \"3\""},
+     {"\"Wall 1", "Wall \"3\""},
      {"\"Wall 1"},
      2,
      "A1,\"Wall 1,IfcWall,Pset_WallCommon:FireRating,,0,0\n" + Deleted(R2) +
-         "\nC3,Wall 3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n",
+         "\nC3,Wall \"3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n",
      1,
      // The marked row is written as the writer writes its name: quoted, the quote doubled.
      "A1,\"\"\"Wall 1\",IfcWall,Pset_WallCommon:FireRating,,0,1\n" + R2 +
-         "\nC3,Wall 3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n"},
+         "\nC3,Wall \"3\",IfcWall,Pset_WallCommon:IsExternal,,0,0\n"},
     {"a stray quote on the last line, which has no line end",
      R1 + "\n" + R2 + "\nC3,\"Wall 3,IfcWall,Pset_WallCommon:IsExternal,,0,0",
      {"Wall 1", "Door 2", "\"Wall 3"},

@@ -2,7 +2,13 @@
 // list, and the double click on a row.
 #include "PaletteFixture.hpp"
 
+#include "BV/MemoryManager.hpp"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -105,6 +111,99 @@ TEST_F(RowActions, DeleteKeepsAnIssueFlagAndQuotedNamesWhole)
     EXPECT_EQ(CsvLines(), (std::vector<std::string>{Gid(1) + ",\"Wall, north\",IfcWall,Pset_A:a,,1,1",
                                                     Gid(2) + ",\"Wall, south\",IfcWall,Pset_A:a,,0,0"}));
     EXPECT_EQ(ListedNames(palette), std::vector<std::string>{"Wall, south"});
+}
+
+TEST_F(RowActions, DeleteHoldsForAGlobalIdThatIsNoUtf8AndTouchesNoOtherRow)
+{
+    // Two GlobalIds that are no UTF-8 and would read alike as text (U+FFFD): the file's bytes tell them
+    // apart, so the deletion reaches exactly its own record and stays at the next showing.
+    const std::string first = "\xFF" + Gid(1).substr(1);
+    const std::string second = "\xFE" + Gid(2).substr(1);
+    WriteCsv({{first, "Wall 1", "IfcWall", "Pset_A:a"}, {second, "Wall 2", "IfcWall", "Pset_B:b"}, {Gid(3), "Wall 3"}});
+    TQ::Panel& palette = ShowPalette();
+
+    ASSERT_TRUE(driver.SelectListRows(palette, ResultList, {2}));
+    ASSERT_TRUE(driver.Click(palette, DeleteButton));
+
+    EXPECT_EQ(CsvLines(), (std::vector<std::string>{first + ",Wall 1,IfcWall,Pset_A:a,,0,0", second + ",Wall 2,IfcWall,Pset_B:b,,1,0",
+                                                    Gid(3) + ",Wall 3,IfcWall,Pset_WallCommon:FireRating,,0,0"}));
+    EXPECT_EQ(ListedNames(palette), (std::vector<std::string>{"Wall 1", "Wall 3"}));
+    EXPECT_TRUE(Alerts().empty());
+    ShowPalette();
+    EXPECT_EQ(ListedNames(palette), (std::vector<std::string>{"Wall 1", "Wall 3"}));
+
+    // The comments view finds the row by the same bytes.
+    ASSERT_TRUE(driver.SelectListRows(palette, ResultList, {1}));
+    ASSERT_TRUE(driver.Click(palette, IssueCommentsButton));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Missing Properties:\n    Pset_A:\n        a\n"});
+}
+
+TEST_F(RowActions, ARowTheFileNoLongerHoldsStaysListedAndTheUserIsTold)
+{
+    WriteSixRows();
+    TQ::Panel& palette = ShowPalette();
+    // The file changes under the palette: row 3's record is gone.
+    std::string text;
+    for (const int n : {1, 2, 4, 5, 6}) text += CsvRow{Gid(n), "Element " + std::to_string(n)}.Line();
+    WriteCsv(text);
+
+    ASSERT_TRUE(driver.SelectListRows(palette, ResultList, {2, 3}));
+    ASSERT_TRUE(driver.Click(palette, DeleteButton));
+
+    EXPECT_EQ(ListedNames(palette),
+              (std::vector<std::string>{"Element 1", "Element 3", "Element 4", "Element 5", "Element 6"}));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"The result file " + ResultCsvPath().string() +
+                                                 " no longer holds 1 of the selected rows; they stay in the list."});
+    std::vector<std::string> expectedLines;
+    for (const int n : {1, 2, 4, 5, 6})
+        expectedLines.push_back(Gid(n) + ",Element " + std::to_string(n) + ",IfcWall,Pset_WallCommon:FireRating,," +
+                                (n == 2 ? "1" : "0") + ",0");
+    EXPECT_EQ(CsvLines(), expectedLines);
+    // List and keys stay in step.
+    EXPECT_EQ(ElementsBehindRows(palette), (std::vector<API_Guid>{ElementOf(1), ElementOf(3), ElementOf(4), ElementOf(5), ElementOf(6)}));
+}
+
+// Allocations made while the rewrite's pending file exists; the failAt-th fails.
+struct RewriteWindow {
+    std::string pendingPath;
+    std::size_t seen = 0;
+    std::size_t failAt = 0;
+};
+
+bool FailInsideRewrite(std::size_t, void* context) noexcept
+{
+    auto& window = *static_cast<RewriteWindow*>(context);
+    if (::access(window.pendingPath.c_str(), F_OK) != 0) return false;
+    return ++window.seen == window.failAt;
+}
+
+TEST_F(RowActions, RunningOutOfMemoryWhileRewritingKeepsRowsAndFileAndNamesTheCause)
+{
+    for (const std::size_t failAt : {1, 2, 3}) {
+        SCOPED_TRACE(failAt);
+        WriteSixRows();
+        const std::string before = ReadTextFile(ResultCsvPath());
+        TQ::Panel& palette = ShowPalette();
+        ASSERT_TRUE(driver.SelectListRows(palette, ResultList, {2}));
+        const std::size_t reportStart = host.SessionReport().size();
+
+        RewriteWindow window{(WorkFolder() / "GridmarkValidatorResult-.csv").string(), 0, failAt};
+        BV::MemoryManager::SetAllocationFault(FailInsideRewrite, &window);
+        const bool clicked = driver.Click(palette, DeleteButton);
+        BV::MemoryManager::SetAllocationFault(nullptr, nullptr);
+        ASSERT_TRUE(clicked);
+        ASSERT_GE(window.seen, failAt);
+
+        std::vector<HostSim::ReportLine> report(host.SessionReport().begin() + static_cast<std::ptrdiff_t>(reportStart),
+                                                host.SessionReport().end());
+        ASSERT_EQ(report.size(), 2u);
+        EXPECT_EQ(report[0].text, "Gridmark Validator: Delete could not be completed. Please try again.");
+        EXPECT_TRUE(report[0].withAlert);
+        EXPECT_EQ(report[1].text, "Gridmark Validator: Delete stopped: out of memory");
+        EXPECT_EQ(ReadTextFile(ResultCsvPath()), before);
+        EXPECT_FALSE(std::filesystem::exists(window.pendingPath));
+        EXPECT_EQ(ListedNames(palette).size(), 6u);
+    }
 }
 
 // --- Issue Comments -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -47,15 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
                                       out << "half";
                                       return false;
                                   },
-                                  ReplaceOutcome::WriteFailed, "old\n"},
-                      ReplaceCase{"writer_raises_an_ifc_exception",
-                                  [](std::ostream& out) -> bool {
-                                      out << "first row\n";
-                                      throw IfcParse::IfcException("malformed instance");
-                                  },
-                                  ReplaceOutcome::Interrupted, "old\n"}),
+                                  ReplaceOutcome::WriteFailed, "old\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// What the writer raises goes on to the caller, which names its cause; the pending file is gone and the
+// target is as it was.
+TEST(ReplaceFileThrough, AnExceptionFromTheWriterGoesOnWithTheTargetWhole)
+{
+    TempFolder folder;
+    WriteTextFile(folder / "result.csv", "old\n");
+    const auto replace = [&](const std::function<bool(std::ostream&)>& write) {
+        Gridmark::ReplaceFileThrough((folder / "result.csv").string(), (folder / "result.csv.tmp").string(), write);
+    };
+    const auto expectTargetWhole = [&] {
+        EXPECT_EQ(ReadTextFile(folder / "result.csv"), "old\n");
+        EXPECT_FALSE(std::filesystem::exists(folder / "result.csv.tmp"));
+    };
+    EXPECT_THROW(replace([](std::ostream& out) -> bool {
+                     out << "first row\n";
+                     throw IfcParse::IfcException("malformed instance");
+                 }),
+                 IfcParse::IfcException);
+    expectTargetWhole();
+    EXPECT_THROW(replace([](std::ostream& out) -> bool {
+                     // More than the pending file's buffer holds, so that part of it is on disk already.
+                     out << std::string(200000, 'x');
+                     throw std::bad_alloc();
+                 }),
+                 std::bad_alloc);
+    expectTargetWhole();
+}
 TEST(ReplaceFileThrough, ATargetThatCannotBeReplacedStaysAndThePendingFileGoes)
 {
     TempFolder folder;

@@ -60,17 +60,24 @@ struct MarkCase {
     std::vector<std::string> keys;
     std::string after;
     bool replaced = true;
+    // In step with keys; empty: every key names a record that gets the flag.
+    std::vector<bool> marked = {};
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
 
 class MarkRows : public ResultCsv, public ::testing::WithParamInterface<MarkCase> {};
 
-TEST_P(MarkRows, SetsTheFlagOfTheListedRowsOnly)
+TEST_P(MarkRows, SetsTheFlagOfTheListedRowsOnlyAndSaysWhichKeysItMarked)
 {
-    WriteTextFile(csv, GetParam().before);
-    EXPECT_EQ(Gridmark::MarkResultRows(GetParam().column, Keys(GetParam().keys)), GetParam().replaced);
-    EXPECT_EQ(ReadTextFile(csv), GetParam().after);
+    const MarkCase& c = GetParam();
+    WriteTextFile(csv, c.before);
+    const Gridmark::ResultMarking marking = Gridmark::MarkResultRows(c.column, Keys(c.keys));
+    EXPECT_EQ(marking.replaced, c.replaced);
+    std::vector<bool> marked;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) marked.push_back(marking.IsMarked(i));
+    EXPECT_EQ(marked, c.marked.empty() ? std::vector<bool>(c.keys.size(), c.replaced) : c.marked);
+    EXPECT_EQ(ReadTextFile(csv), c.after);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
 }
 
@@ -93,7 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "c,Wall c,IfcWall,Pset_A:p1,,1,1\n"
                  "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n"},
         MarkCase{"no_key_copies_every_row", Rows, Gridmark::IssueFlagColumn, {}, Rows},
-        MarkCase{"keys_match_byte_for_byte", Rows, Gridmark::DeletedFlagColumn, {"A", " a", "a "}, Rows},
+        MarkCase{"keys_match_byte_for_byte", Rows, Gridmark::DeletedFlagColumn, {"A", " a", "a "}, Rows, true,
+                 {false, false, false}},
+        MarkCase{"a_key_no_record_holds_is_not_marked", Rows, Gridmark::IssueFlagColumn, {"gone", "a", "gone"},
+                 "a,Wall a,IfcWall,Pset_A:p1,,0,1\n"
+                 "b,Wall b,IfcWall,,Pset_A:p2,0,1\n"
+                 "c,Wall c,IfcWall,Pset_A:p1,,1,0\n"
+                 "d,Wall d,IfcDoor,Pset_B:p3,,0,0\n",
+                 true, {false, true, false}},
+        // Two keys that are no UTF-8 and would both read as U+FFFD: each marks only its own record.
+        MarkCase{"keys_that_are_no_utf8_match_their_own_bytes", "\xFF,x,IfcWall,P:p,,0,0\n\xFE,y,IfcWall,P:p,,0,0\n",
+                 Gridmark::DeletedFlagColumn, {"\xFE"}, "\xFF,x,IfcWall,P:p,,0,0\n\xFE,y,IfcWall,P:p,,1,0\n"},
+        MarkCase{"a_multi_line_name_is_one_record", "m,\"Wall\nn,x,IfcWall,P:p,,0,0\",IfcWall,P:p,,0,0\nn,y,IfcWall,P:p,,0,0\n",
+                 Gridmark::DeletedFlagColumn, {"n"},
+                 "m,\"Wall\nn,x,IfcWall,P:p,,0,0\",IfcWall,P:p,,0,0\nn,y,IfcWall,P:p,,1,0\n"},
+        MarkCase{"a_marked_multi_line_name_keeps_its_line_breaks", "m,\"Wall\r\nA\rB\",IfcWall,P:p,,0,0\r\n",
+                 Gridmark::IssueFlagColumn, {"m"}, "m,\"Wall\r\nA\rB\",IfcWall,P:p,,0,1\r\n"},
         MarkCase{"every_row_with_the_key", "a,x,IfcWall,P:p,,0,0\na,y,IfcWall,P:p,,0,0\n", Gridmark::DeletedFlagColumn, {"a"},
                  "a,x,IfcWall,P:p,,1,0\na,y,IfcWall,P:p,,1,0\n"},
         MarkCase{"quoted_names_stay_whole", "\"q\",\"Wall, east\",IfcWall,P:p,,0,0\nr,\"Wall\nnorth\",IfcWall,P:p,,0,0\n",
@@ -103,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Gridmark::DeletedFlagColumn, {"q"}, "q,\"Wall \"\"A\"\", east\",IfcWall,P:p,,1,0\n"},
         MarkCase{"a_marked_row_gets_exactly_seven_fields", "a,x,IfcWall,P:p,,0,0,extra,more\nb,y\n", Gridmark::IssueFlagColumn,
                  {"a", "b"}, "a,x,IfcWall,P:p,,0,1\nb,y,,,,,1\n"},
+        MarkCase{"a_short_row_marked_deleted_keeps_an_empty_issue_flag", "b,y\n", Gridmark::DeletedFlagColumn, {"b"},
+                 "b,y,,,,1,\n"},
         MarkCase{"empty_lines_and_a_last_line_without_end", "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,0,0", Gridmark::DeletedFlagColumn,
                  {"b"}, "a,x,IfcWall,P:p,,0,0\n\nb,y,IfcWall,P:p,,1,0\n"},
         MarkCase{"an_unmarked_last_line_keeps_having_no_end", "a,x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0",
@@ -110,17 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"line_ends_stay_as_they_are", "a,x,IfcWall,P:p,,0,0\r\nb,y,IfcWall,P:p,,0,0\rc,z,IfcWall,P:p,,0,0\n\r",
                  Gridmark::IssueFlagColumn, {"a", "b"},
                  "a,x,IfcWall,P:p,,0,1\r\nb,y,IfcWall,P:p,,0,1\rc,z,IfcWall,P:p,,0,0\n\r"},
-        MarkCase{"a_stray_quote_takes_in_no_later_row", "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0\nc,z\",IfcWall,P:p,,0,0\n",
+        MarkCase{"a_stray_quote_takes_in_no_later_row", "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0\nc,z\"q,IfcWall,P:p,,0,0\n",
                  Gridmark::DeletedFlagColumn, {"b"},
-                 "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,1,0\nc,z\",IfcWall,P:p,,0,0\n"},
+                 "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,1,0\nc,z\"q,IfcWall,P:p,,0,0\n"},
         MarkCase{"a_marked_row_with_a_stray_quote_keeps_its_name", "a,\"x,IfcWall,P:p,,0,0\nb,y,IfcWall,P:p,,0,0\n",
                  Gridmark::DeletedFlagColumn, {"a"}, "a,\"\"\"x\",IfcWall,P:p,,1,0\nb,y,IfcWall,P:p,,0,0\n"},
-        MarkCase{"an_other_column_changes_nothing", Rows, 4, {"a"}, Rows, false}),
+        MarkCase{"an_other_column_changes_nothing", Rows, 4, {"a"}, Rows, false, {false}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ResultCsv, AMissingCsvCreatesNoFile)
 {
-    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})).replaced);
     EXPECT_TRUE(FolderEntries().empty());
 }
 
@@ -134,7 +158,7 @@ TEST_F(ResultCsv, AFolderOrAFifoAtTheCsvsPathIsNotRewritten)
         else
             std::filesystem::create_directory(csv);
         // A FIFO without a writer would hold an opening reader for good.
-        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})).replaced);
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GridmarkValidatorResult.csv"});
         EXPECT_EQ(std::filesystem::is_fifo(csv), fifo);
     }
@@ -151,7 +175,7 @@ TEST_F(ResultCsv, ALinkAtTheTemporaryNameIsReplacedAndItsTargetUntouched)
         std::filesystem::remove(folder / "GridmarkValidatorResult-.csv");
         std::filesystem::create_symlink(dangling ? elsewhere / "new.txt" : victim, folder / "GridmarkValidatorResult-.csv");
 
-        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"d"})));
+        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"d"})).IsMarked(0));
 
         EXPECT_EQ(ReadTextFile(victim), "mine\n");
         EXPECT_FALSE(std::filesystem::exists(elsewhere / "new.txt"));
@@ -168,7 +192,7 @@ TEST_F(ResultCsv, TheRewrittenCsvKeepsItsPermissionBits)
                                  fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
         WriteTextFile(csv, Rows);
         fs::permissions(csv, mode);
-        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})));
+        EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})).IsMarked(0));
         EXPECT_EQ(fs::status(csv).permissions(), mode);
         EXPECT_EQ(ReadTextFile(csv).substr(0, 31), "a,Wall a,IfcWall,Pset_A:p1,,0,1");
     }
@@ -178,7 +202,7 @@ TEST_F(ResultCsv, ATemporaryFileThatCannotBeCreatedLeavesTheCsv)
 {
     WriteTextFile(csv, Rows);
     std::filesystem::create_directory(folder / "GridmarkValidatorResult-.csv");
-    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+    EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})).replaced);
     EXPECT_EQ(ReadTextFile(csv), Rows);
 }
 
@@ -190,7 +214,7 @@ TEST_F(ResultCsv, AReadOnlyFolderKeepsEveryRow)
         if (staleRewrite) WriteTextFile(folder / "GridmarkValidatorResult-.csv", "stale\n");
         {
             const GridmarkTest::ReadOnlyFolder readOnly(folder.Path());
-            EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})));
+            EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::DeletedFlagColumn, Keys({"a"})).replaced);
         }
         EXPECT_EQ(ReadTextFile(csv), Rows);
         // Nothing can be removed or created in the folder: a stale file stays as it was, never written through.
@@ -212,7 +236,7 @@ TEST_F(ResultCsv, AFailedWriteKeepsEveryRowAndRemovesTheTemporaryFile)
         rlimit limited = saved;
         limited.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"g1999"})));
+        EXPECT_FALSE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"g1999"})).replaced);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
     }
@@ -238,7 +262,7 @@ TEST(MarkResultRows, RightAfterARunResolvesTheCurrentModelsCsv)
     std::filesystem::create_directories(workFolder);
     WriteTextFile(workFolder / "GridmarkValidatorResult.csv", Rows);
 
-    EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})));
+    EXPECT_TRUE(Gridmark::MarkResultRows(Gridmark::IssueFlagColumn, Keys({"a"})).IsMarked(0));
 
     EXPECT_EQ(ReadTextFile(workFolder / "GridmarkValidatorResult.csv"),
               "a,Wall a,IfcWall,Pset_A:p1,,0,1\n"

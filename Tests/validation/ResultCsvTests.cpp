@@ -106,49 +106,53 @@ TEST(ResultCsv, QuotesOnlyFieldsThatHoldSeparatorsAndReadsThemBack)
             EXPECT_EQ(ToVector(reader.Fields()),
                       (std::vector<std::string>{"2O2Fr$t4X7Zf8NOew3FLOH", c.name, "IfcWall", "Pset_A:p,1", "", "0",
                                                 "0"}));
-            EXPECT_EQ(reader.RecordText() + "\n", line);
+            EXPECT_EQ(std::string(reader.RecordText()) + "\n", line);
         }
         EXPECT_FALSE(reader.Next());
     }
 }
 
-TEST(ResultCsv, ALineBreakInANameReadsBackUnlessItsLastLineIsAWholeRow)
+TEST(ResultCsv, ANameReadsBackWhateverItsLinesHold)
 {
-    // The writer's continuation line is taken in while it is no row of its own (fewer than seven fields
-    // when split on ","); otherwise the lines are read as they stand, and their bytes stay as they were.
-    struct Case {
-        PropertySetTable properties;
-        bool readBack;
+    // Every line break of a name stays in its quoted field, whatever the lines after it hold: a second
+    // line with six commas, or one that is another element's whole row, is no row of its own. A lone CR
+    // reads back as a CR, a CRLF as a CRLF.
+    const char* const names[] = {
+        "Basic Wall\nExterior, 200",
+        "Wall 2\na,b,c,d,e,f,g",
+        "Wall 3\n1Oq3bH7Nz0XvK6m9cTeW03,Wall bare,IfcWall,Pset_WallCommon:IsExternal,,0,0",
+        "Wall 4\n\"x\",\"y\"\n,,,,,,\n",
+        "Carriage\rreturn",
+        "\r",
+        "Windows\r\nbreak",
+        "Door 36\"x80\", \"A\"",
+        "\"\n\"",
     };
-    const Case cases[] = {{Findings({{"Pset_A", {"p1"}}}), true}, {Findings({{"Pset_A", {"p,1"}}}), false}};
-    for (const Case& c : cases) {
-        const std::string line = Row("Line\nbreak", c.properties, {});
-        SCOPED_TRACE(line);
-        std::istringstream in(line);
+    const PropertySetTable missing = Findings({{"Pset_A", {"p1", "p,2"}}});
+    for (const char* name : names) {
+        const std::string line = Row(name, missing, Findings({{"SGPset_B", {"q\n1"}}}));
+        SCOPED_TRACE(testing::PrintToString(line));
+        // Then a row of its own, so that a record that ran on would show.
+        std::istringstream in(line + "G2,Plain,IfcDoor,,,1,0\n");
         Gridmark::ResultRowReader reader(in);
         ASSERT_TRUE(reader.Next());
-        if (c.readBack) {
-            EXPECT_EQ(reader.Field(1), "Line\nbreak");
-            EXPECT_EQ(reader.Fields().GetSize(), 7u);
-            EXPECT_EQ(reader.RecordText() + "\n", line);
-        } else {
-            EXPECT_EQ(ToVector(reader.Fields()), (std::vector<std::string>{"2O2Fr$t4X7Zf8NOew3FLOH", "\"Line"}));
-            ASSERT_TRUE(reader.Next());
-            EXPECT_EQ(reader.Field(0), "break\"");
-        }
+        EXPECT_EQ(ToVector(reader.Fields()), (std::vector<std::string>{"2O2Fr$t4X7Zf8NOew3FLOH", name, "IfcWall", "Pset_A:p1;p,2",
+                                                                       "SGPset_B:q\n1", "0", "0"}));
+        EXPECT_EQ(std::string(reader.RecordText()) + std::string(reader.LineEnd()), line);
+        ASSERT_TRUE(reader.Next());
+        EXPECT_EQ(ToVector(reader.Fields()), (std::vector<std::string>{"G2", "Plain", "IfcDoor", "", "", "1", "0"}));
         EXPECT_FALSE(reader.Next());
     }
 }
 
-TEST(ResultCsv, AQuotedCarriageReturnReadsBackAsALineBreak)
+TEST(ResultCsv, ACarriageReturnIsWrittenQuotedAndReadBackAsItself)
 {
-    // A CR always ends a line for the reader, also inside quotes; the field holds no CR.
     const std::string line = Row("Carriage\rreturn", Findings({{"Pset_A", {"p1"}}}), {});
     EXPECT_EQ(line, "2O2Fr$t4X7Zf8NOew3FLOH,\"Carriage\rreturn\",IfcWall,Pset_A:p1,,0,0\n");
     std::istringstream in(line);
     Gridmark::ResultRowReader reader(in);
     ASSERT_TRUE(reader.Next());
-    EXPECT_EQ(reader.Field(1), "Carriage\nreturn");
+    EXPECT_EQ(reader.Field(1), "Carriage\rreturn");
     EXPECT_EQ(reader.Field(6), "0");
     EXPECT_EQ(reader.RecordText(), line.substr(0, line.size() - 1));
     EXPECT_FALSE(reader.Next());
@@ -197,23 +201,51 @@ void PrintTo(const ReadRecord& r, std::ostream* os)
         << testing::PrintToString(r.end);
 }
 
-std::vector<ReadRecord> ReadRecords(const std::string& input)
+// An input that can only be read on, as from a pipe: the reader cannot put it back after a look ahead.
+class OneWayInput : public std::streambuf {
+public:
+    explicit OneWayInput(const std::string& text) : text_(text) { setg(text_.data(), text_.data(), text_.data() + text_.size()); }
+
+private:
+    std::string text_;
+};
+
+// The records as read from a file-like input (which the reader can put back) or a one-way one.
+std::vector<ReadRecord> ReadRecords(const std::string& input, bool oneWay = false)
 {
-    std::istringstream in(input);
-    Gridmark::ResultRowReader reader(in);
+    std::istringstream file(input);
+    OneWayInput pipe(input);
+    std::istream oneWayStream(&pipe);
+    Gridmark::ResultRowReader reader(oneWay ? oneWayStream : static_cast<std::istream&>(file));
     std::vector<ReadRecord> records;
     while (reader.Next())
-        records.push_back({ToVector(reader.Fields()), reader.RecordText(), std::string(reader.LineEnd())});
+        records.push_back({ToVector(reader.Fields()), std::string(reader.RecordText()), std::string(reader.LineEnd())});
+    EXPECT_FALSE(reader.Failed());
     return records;
 }
 
-TEST(ResultCsv, RecordsWithoutQuotesSplitAsSplitTextDoes)
+TEST(ResultCsv, RecordsWithoutQuotesSplitOnEveryComma)
 {
-    for (const char* text : {"a,b,c", "a,,b", ",a", "a,", "a,,", "abc", "", ",", "G,N,IfcWall,P:a;b,,0,1",
-                             "a\"b,c\"", "a,b\"\""}) {
+    // As in RFC 4180, a record of n commas holds n + 1 fields: a trailing "," gives an empty last field
+    // (a written record whose last field is empty reads back whole). A blank line holds no field. A quote
+    // inside a field is taken as it stands.
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"a,,b", {"a", "", "b"}},
+        {",a", {"", "a"}},
+        {"a,", {"a", ""}},
+        {"a,,", {"a", "", ""}},
+        {"abc", {"abc"}},
+        {"", {}},
+        {",", {"", ""}},
+        {"G,N,IfcWall,P:a;b,,0,1", {"G", "N", "IfcWall", "P:a;b", "", "0", "1"}},
+        {"a\"b,c\"", {"a\"b", "c\""}},
+        {"a,b\"\"", {"a", "b\"\""}},
+    };
+    for (const auto& [text, fields] : cases) {
         const std::vector<ReadRecord> records = ReadRecords(std::string(text) + "\n");
         ASSERT_EQ(records.size(), 1u) << text;
-        EXPECT_EQ(records[0].fields, ToVector(Gridmark::SplitText(text, ','))) << text;
+        EXPECT_EQ(records[0].fields, fields) << text;
     }
 }
 
@@ -223,7 +255,7 @@ struct ReaderCase {
     std::vector<ReadRecord> records;
 };
 
-TEST(ResultCsv, ReaderTakesQuotedFieldsOnlyAsTheWriterWritesThem)
+TEST(ResultCsv, ReaderTakesWholeRecordsAndMalformedOnesLineByLine)
 {
     const ReaderCase cases[] = {
         {"quoted comma, doubled quote and empty quoted field",
@@ -233,14 +265,25 @@ TEST(ResultCsv, ReaderTakesQuotedFieldsOnlyAsTheWriterWritesThem)
          "B,\"two\nlines\",IfcDoor,P:a,,1,0\nC,n,IfcSlab,,P:b,0,1\n",
          {{{"B", "two\nlines", "IfcDoor", "P:a", "", "1", "0"}, "B,\"two\nlines\",IfcDoor,P:a,,1,0", "\n"},
           {{"C", "n", "IfcSlab", "", "P:b", "0", "1"}, "C,n,IfcSlab,,P:b,0,1", "\n"}}},
-        {"a field over a CRLF break reads the break as a line feed",
+        {"a field over a CRLF break keeps the CRLF",
          "B,\"two\r\nlines\",IfcDoor,,,0,0\r\n",
-         {{{"B", "two\nlines", "IfcDoor", "", "", "0", "0"}, "B,\"two\r\nlines\",IfcDoor,,,0,0", "\r\n"}}},
-        {"a stray quote early never takes in the rows after it",
-         "A,\"Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab\",IfcSlab,P:a,,0,0\n",
+         {{{"B", "two\r\nlines", "IfcDoor", "", "", "0", "0"}, "B,\"two\r\nlines\",IfcDoor,,,0,0", "\r\n"}}},
+        {"a field over lone CR breaks, in a file of CR line ends",
+         "B,\"two\rlines\r\",IfcDoor,,,0,0\rC,n,IfcSlab,,,0,0\r",
+         {{{"B", "two\rlines\r", "IfcDoor", "", "", "0", "0"}, "B,\"two\rlines\r\",IfcDoor,,,0,0", "\r"},
+          {{"C", "n", "IfcSlab", "", "", "0", "0"}, "C,n,IfcSlab,,,0,0", "\r"}}},
+        {"a stray quote early that nothing closes takes in no row after it",
+         "A,\"Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab \"x\",IfcSlab,P:a,,0,0\n",
          {{{"A", "\"Wall", "IfcWall", "P:a", "", "0", "0"}, "A,\"Wall,IfcWall,P:a,,0,0", "\n"},
           {{"B", "Door", "IfcDoor", "P:a", "", "0", "0"}, "B,Door,IfcDoor,P:a,,0,0", "\n"},
-          {{"C", "Slab\"", "IfcSlab", "P:a", "", "0", "0"}, "C,Slab\",IfcSlab,P:a,,0,0", "\n"}}},
+          {{"C", "Slab \"x\"", "IfcSlab", "P:a", "", "0", "0"}, "C,Slab \"x\",IfcSlab,P:a,,0,0", "\n"}}},
+        // Two stray quotes that enclose whole lines as a quoted field are the very bytes the writer writes
+        // for a name holding those lines: one record.
+        {"two stray quotes that pair up as the writer quotes a name",
+         "A,\"Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab\",IfcSlab,P:a,,0,0\n",
+         {{{"A", "Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab", "IfcSlab", "P:a", "", "0", "0"},
+           "A,\"Wall,IfcWall,P:a,,0,0\nB,Door,IfcDoor,P:a,,0,0\nC,Slab\",IfcSlab,P:a,,0,0",
+           "\n"}}},
         {"a stray quote on the last line, no final line end",
          "A,a,IfcWall,,,0,0\nB,\"b,IfcWall,,,0,1",
          {{{"A", "a", "IfcWall", "", "", "0", "0"}, "A,a,IfcWall,,,0,0", "\n"},
@@ -252,12 +295,17 @@ TEST(ResultCsv, ReaderTakesQuotedFieldsOnlyAsTheWriterWritesThem)
         {"balanced quotes at a field's start",
          "G,\"Door\",IfcDoor,,,0,0\n",
          {{{"G", "Door", "IfcDoor", "", "", "0", "0"}, "G,\"Door\",IfcDoor,,,0,0", "\n"}}},
-        {"an open quote whose next line is a whole row",
+        {"a quoted field whose second line splits into seven fields",
          "G,\"a\nH,b\",IfcWall,P,,0,0\n",
-         {{{"G", "\"a"}, "G,\"a", "\n"}, {{"H", "b\"", "IfcWall", "P", "", "0", "0"}, "H,b\",IfcWall,P,,0,0", "\n"}}},
+         {{{"G", "a\nH,b", "IfcWall", "P", "", "0", "0"}, "G,\"a\nH,b\",IfcWall,P,,0,0", "\n"}}},
         {"an open quote that never closes",
          "\"open,\nrest\n",
-         {{{"\"open"}, "\"open,", "\n"}, {{"rest"}, "rest", "\n"}}},
+         {{{"\"open", ""}, "\"open,", "\n"}, {{"rest"}, "rest", "\n"}}},
+        {"a quote that closes on a later line but runs on there",
+         "A,\"x\nB,y\"z,IfcWall,,,0,0\nC,w,IfcWall,,,0,0\n",
+         {{{"A", "\"x"}, "A,\"x", "\n"},
+          {{"B", "y\"z", "IfcWall", "", "", "0", "0"}, "B,y\"z,IfcWall,,,0,0", "\n"},
+          {{"C", "w", "IfcWall", "", "", "0", "0"}, "C,w,IfcWall,,,0,0", "\n"}}},
         {"CR-only line ends, a flag 1 before CR counts as 1",
          "A,a,IfcWall,,,0,1\rB,b,IfcWall,,,1,0\r",
          {{{"A", "a", "IfcWall", "", "", "0", "1"}, "A,a,IfcWall,,,0,1", "\r"},
@@ -279,6 +327,7 @@ TEST(ResultCsv, ReaderTakesQuotedFieldsOnlyAsTheWriterWritesThem)
         SCOPED_TRACE(c.what);
         const std::vector<ReadRecord> records = ReadRecords(c.input);
         EXPECT_EQ(records, c.records);
+        EXPECT_EQ(ReadRecords(c.input, true), c.records) << "read from a one-way input";
         std::string again;
         for (const ReadRecord& r : records) again += r.text + r.end;
         EXPECT_EQ(again, c.input) << "the records' bytes give back the input";
@@ -301,6 +350,72 @@ TEST(ResultCsv, AReaderReusesItsFieldsAndHoldsOnlyTheCurrentRecord)
     EXPECT_FALSE(reader.Next());
 }
 
+TEST(ResultCsv, RecordsCutByTheReadersInputPiecesReadWhole)
+{
+    // The reader takes its input in pieces (4 KiB, then growing to 64 KiB): a record, a doubled quote or a
+    // CRLF that a piece boundary cuts in two reads as if it were not cut. Every byte of the record is put
+    // at the first boundary and at the one after five pieces.
+    const std::string record = "G,\"a\"\"b\r\nc,\",IfcWall,,,0,0\r\n";
+    const std::vector<std::string> fields = {"G", "a\"b\r\nc,", "IfcWall", "", "", "0", "0"};
+    for (const std::size_t boundary : {std::size_t{4096}, std::size_t{4096 + 8192 + 16384 + 32768 + 65536}}) {
+        for (std::size_t cut = 0; cut <= record.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << boundary << " - " << cut);
+            const std::string filler = std::string(boundary - cut - 1, 'x') + "\n";
+            const std::vector<ReadRecord> records = ReadRecords(filler + record + record);
+            ASSERT_EQ(records.size(), 3u);
+            for (std::size_t i = 1; i < 3; ++i) {
+                EXPECT_EQ(records[i].fields, fields);
+                EXPECT_EQ(records[i].text + records[i].end, record);
+            }
+        }
+    }
+}
+
+TEST(ResultCsv, AQuotedFieldOverManyPiecesEndsWhereItsQuotesSay)
+{
+    // A quote doubled, closing or closing badly where the input's pieces (or a look ahead's) meet.
+    for (const std::size_t boundary : {std::size_t{4096}, std::size_t{4096 + 65536}}) {
+        for (std::size_t delta = 0; delta < 6; ++delta) {
+            for (const bool closes : {true, false}) {
+                SCOPED_TRACE(testing::Message() << boundary << " + " << delta << (closes ? " closing" : " breaking"));
+                const std::string head = "G,\"a\n";
+                const std::string body(boundary + delta - 3 - head.size(), 'y');
+                const std::string input = head + body + "\"\"\"" + (closes ? "" : "x") + ",IfcWall,,,0,0\nH,b\n";
+                for (const bool oneWay : {false, true}) {
+                    const std::vector<ReadRecord> records = ReadRecords(input, oneWay);
+                    if (closes) {
+                        ASSERT_EQ(records.size(), 2u);
+                        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"G", "a\n" + body + "\"", "IfcWall", "", "", "0", "0"}));
+                    } else {
+                        ASSERT_EQ(records.size(), 3u);
+                        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"G", "\"a"}));
+                        EXPECT_EQ(records[1].fields.at(0), body + "\"\"\"x");
+                    }
+                    EXPECT_EQ(records.back().fields, (std::vector<std::string>{"H", "b"}));
+                }
+            }
+        }
+    }
+}
+
+TEST(ResultCsv, AQuoteThatNeverClosesOverManyPiecesLosesNoLine)
+{
+    // The reader looks ahead to the end for the closing quote (from a file without keeping what it
+    // reads), then reads every line after it as a row.
+    std::string input = "A,\"x,IfcWall,,,0,0\n";
+    const int rows = 50000;
+    for (int n = 0; n < rows; ++n) input += "G" + std::to_string(n) + ",Wall,IfcWall,P:a,,0,0\n";
+    for (const bool oneWay : {false, true}) {
+        SCOPED_TRACE(oneWay ? "one-way input" : "file");
+        const std::vector<ReadRecord> records = ReadRecords(input, oneWay);
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(rows) + 1);
+        EXPECT_EQ(records[0].fields, (std::vector<std::string>{"A", "\"x", "IfcWall", "", "", "0", "0"}));
+        for (int n = 0; n < rows; n += 997)
+            EXPECT_EQ(records[static_cast<std::size_t>(n) + 1].fields,
+                      (std::vector<std::string>{"G" + std::to_string(n), "Wall", "IfcWall", "P:a", "", "0", "0"}));
+    }
+}
+
 TEST(ResultCsv, ReaderFieldBeyondTheRecordIsEmpty)
 {
     std::istringstream in("A,one\n");
@@ -316,6 +431,9 @@ TEST(ResultCsv, WriteResultFieldsRoundTripsThroughTheReader)
     const std::vector<std::vector<std::string>> rows = {
         {"G1", "Wall, \"A\"\nnext", "IfcWall", "Pset_A:p1", "", "1", "0"},
         {"G2", "Plain", "IfcDoor", "", "Pset_B:q", "0", "1"},
+        {"G3", "", "", "", "", "", ""},
+        {""},
+        {"\r", "\n"},
     };
     std::ostringstream out;
     for (const auto& row : rows) {
@@ -323,7 +441,8 @@ TEST(ResultCsv, WriteResultFieldsRoundTripsThroughTheReader)
         for (const auto& field : row) fields.Push(field);
         Gridmark::WriteResultFields(out, fields);
     }
-    EXPECT_EQ(out.str(), "G1,\"Wall, \"\"A\"\"\nnext\",IfcWall,Pset_A:p1,,1,0\nG2,Plain,IfcDoor,,Pset_B:q,0,1\n");
+    EXPECT_EQ(out.str(), "G1,\"Wall, \"\"A\"\"\nnext\",IfcWall,Pset_A:p1,,1,0\nG2,Plain,IfcDoor,,Pset_B:q,0,1\n"
+                         "G3,,,,,,\n\"\"\n\"\r\",\"\n\"\n");
     std::istringstream in(out.str());
     Gridmark::ResultRowReader reader(in);
     for (const auto& row : rows) {
