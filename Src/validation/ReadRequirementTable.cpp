@@ -24,6 +24,10 @@ BV::UniString CellText(XL::Sheet& sheet, int row, int col)
     return BV::UniString(sheet.readStr(row, col, nullptr));
 }
 
+// Far beyond a real Industry Mapping, whose rows hold a few MB of text.
+constexpr std::size_t DefaultRequirementTextBudget = std::size_t(256) << 20;
+std::size_t requirementTextBudget = DefaultRequirementTextBudget;
+
 // Reads the rows into table; false with the reader's reason when the workbook cannot be read.
 bool ReadRows(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table,
               std::string& whyNot)
@@ -43,13 +47,24 @@ bool ReadRows(const BV::UniString& workbookPath, const BV::UniString& discipline
     const BV::UniString all("All");
     const BV::UniString noPropertySet("N.A");
     bool header = true;
+    std::size_t textRead = 0;
     for (int row = sheet->firstRow(); row < sheet->lastRow(); ++row) {
         if (header) {
             header = false;
             continue;
         }
         BV::UniString texts[RequirementColumns];
-        for (int i = 0; i < RequirementColumns; ++i) texts[i] = CellText(*sheet, row, DisciplineColumn + i);
+        for (int i = 0; i < RequirementColumns; ++i) {
+            texts[i] = CellText(*sheet, row, DisciplineColumn + i);
+            textRead += texts[i].GetLength();
+        }
+        if (textRead > requirementTextBudget) {
+            const std::size_t bytes = requirementTextBudget * 2;
+            whyNot = "its requirement rows hold more than " +
+                     (bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes") +
+                     " of text";
+            return false;
+        }
         BV::UniString& rowDiscipline = texts[0];
         BV::UniString& className = texts[1];
         BV::UniString& typeText = texts[2];
@@ -73,6 +88,11 @@ bool ReadRows(const BV::UniString& workbookPath, const BV::UniString& discipline
 }
 
 }  // namespace
+
+void SetRequirementTextBudget(std::size_t units)
+{
+    requirementTextBudget = units == 0 ? DefaultRequirementTextBudget : units;
+}
 
 bool ReadRequirementTable(const BV::UniString& workbookPath, const BV::UniString& discipline, RequirementTable& table,
                           std::string* whyNot)

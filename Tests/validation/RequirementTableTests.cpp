@@ -237,3 +237,26 @@ TEST(ReadRequirementTable, FailsWithAnEmptyTableWhenTheWorkbookCannotBeRead)
     EXPECT_FALSE(ReadRequirementTable(BV::UniString(), "All", table));
     EXPECT_TRUE(table.IsEmpty());
 }
+
+// One shared string on every row is one entry in the workbook but a copy per row in the table: the rows'
+// text is bounded, and a workbook over the bound is refused as a whole with the reason.
+TEST(ReadRequirementTable, RefusesRowsHoldingMoreTextThanItsBudget)
+{
+    TempFolder folder;
+    const std::string longName(1000, 'p');
+    std::vector<MappingRow> rows(20, MappingRow{"ARC", "IfcWall", "STANDARD", "Pset_WallCommon", longName});
+    GridmarkTest::WriteIndustryMappingWorkbook(folder / "long.xlsx", rows);
+
+    Gridmark::SetRequirementTextBudget(15000);
+    RequirementTable table;
+    std::string whyNot;
+    const bool loaded = ReadRequirementTable(PathText(folder / "long.xlsx"), "All", table, &whyNot);
+    Gridmark::SetRequirementTextBudget(0);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(whyNot, "its requirement rows hold more than 30000 bytes of text");
+
+    // Within the default the same rows are read in full.
+    ASSERT_TRUE(ReadRequirementTable(PathText(folder / "long.xlsx"), "All", table));
+    EXPECT_EQ(table.begin()->value.begin()->value.GetSize(), 20u);
+}
