@@ -89,8 +89,17 @@ private:
     std::size_t ReadList(std::size_t level, Section section, std::vector<ParameterShape>* shapes,
                          const SchemaCatalogue::Declaration* entity = nullptr, const Token* name = nullptr);
 
+    // A list being read: a typed value's or a plain one, how many values so far, whether all are texts.
+    struct ListFrame {
+        bool typed = false;
+        std::size_t count = 0;
+        bool allTexts = true;
+        std::string_view firstText;
+    };
+
     StepTokenizer tokens_;
     Reading reading_;
+    std::array<ListFrame, DeepestNesting + 1> frames_;  // the lists open at once, kept for every statement
     const SchemaCatalogue* catalogue_ = nullptr;
     InstanceNumbers numbers_;
     const char* section_ = "before its HEADER section";
@@ -152,13 +161,8 @@ void Reader::CheckTypedValue(const Token& keyword)
 std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<ParameterShape>* shapes,
                              const SchemaCatalogue::Declaration* entity, const Token* name)
 {
-    struct Frame {
-        bool typed = false;
-        std::size_t count = 0;
-        bool allTexts = true;
-        std::string_view firstText;
-    };
-    std::array<Frame, DeepestNesting + 1> frames{};
+    std::array<ListFrame, DeepestNesting + 1>& frames = frames_;
+    frames[0] = ListFrame{};
     std::size_t depth = 1;  // frames in use; frames[0] is the list whose "(" was read
     std::size_t topCount = 0;
     bool expectValue = true;
@@ -177,7 +181,7 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
 
     for (;;) {
         const Token token = Next();
-        Frame& frame = frames[depth - 1];
+        ListFrame& frame = frames[depth - 1];
         if (expectValue) {
             if (token.kind == Kind::Close) {
                 if (frame.typed) Refuse("a typed value in it holds no value" + AtLine(token.line));
@@ -219,7 +223,7 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                         if (level + depth > DeepestNesting)
                             Refuse("it is nested deeper than " + std::to_string(DeepestNesting) +
                                    " levels of parentheses" + AtLine(token.line));
-                        frames[depth] = Frame{};
+                        frames[depth] = ListFrame{};
                         frames[depth].typed = token.kind == Kind::Keyword;
                         valueDepth = std::max(valueDepth, depth);
                         ++depth;
