@@ -3,6 +3,7 @@
 // cannot check every element ends with its alert and says why in the session report; the previous result
 // CSV stays as it was and the exported file stays for a look.
 #include "cli/CliFixtures.hpp"
+#include "cli/OfficesModuleStart.hpp"
 #include "cli/DamagedModelCases.hpp"
 
 #include "core/ModelHost.hpp"
@@ -30,13 +31,8 @@ class DamagedExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FW::SetDriveRoot((folder / "drive").string());
-        host.SetDataFolder((folder / "data").string());
-        TQ::Driver::ClearAlerts();
-        ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
-        const std::filesystem::path workbook = FW::ToNativePath(Edition1Path);
-        std::filesystem::create_directories(workbook.parent_path());
-        WriteOfficesWorkbook(workbook);
+        StartModuleWithOfficesWorkbook(host, folder.Path());
+        if (HasFatalFailure()) return;
         std::filesystem::create_directories(ResultCsv().parent_path());
         GridmarkTest::WriteTextFile(ResultCsv(), OldResult);
     }

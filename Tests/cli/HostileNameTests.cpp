@@ -4,6 +4,7 @@
 // its name whole; Delete and Create Issue change only the selected element's flag, and every other byte of
 // the file stays as it was.
 #include "cli/CliFixtures.hpp"
+#include "cli/OfficesModuleStart.hpp"
 
 #include "core/ModelHost.hpp"
 #include "model/HostModel.hpp"
@@ -80,13 +81,8 @@ class HostileNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FW::SetDriveRoot((folder / "drive").string());
-        host.SetDataFolder((folder / "data").string());
-        TQ::Driver::ClearAlerts();
-        ASSERT_TRUE(host.Start(GRIDMARK_MODULE_PATH)) << host.LoadError();
-        const std::filesystem::path workbook = FW::ToNativePath(Edition1Path);
-        std::filesystem::create_directories(workbook.parent_path());
-        WriteOfficesWorkbook(workbook);
+        StartModuleWithOfficesWorkbook(host, folder.Path());
+        if (HasFatalFailure()) return;
 
         std::string ifc = GridmarkTest::ReadTextFile(OfficesModel);
         for (const HostileName& name : Names) ifc = Replaced(ifc, name.original, name.step);
