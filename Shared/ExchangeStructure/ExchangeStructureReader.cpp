@@ -32,7 +32,8 @@ public:
     {
         if (number >= DenseLimit) return sparse_.insert(number).second;
         const std::size_t word = static_cast<std::size_t>(number >> 6);
-        if (word >= dense_.size()) dense_.resize(std::max(word + 1, dense_.size() * 2), 0);
+        if (word >= dense_.size())
+            dense_.resize(std::min<std::size_t>(std::max(word + 1, dense_.size() * 2), DenseLimit / 64), 0);
         const std::uint64_t bit = std::uint64_t(1) << (number & 63);
         if ((dense_[word] & bit) != 0) return false;
         dense_[word] |= bit;
