@@ -1,7 +1,7 @@
 #include "model/HostModel.hpp"
 
 #include "ExchangeStructure/ExchangeStructureReader.hpp"
-#include "IfcParseLog/IfcParseLog.hpp"
+#include "IfcParseLog/ParseInFull.hpp"
 
 #include <ifcparse/IfcFile.h>
 
@@ -172,21 +172,14 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
     const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath);
     if (reading.outcome != ExchangeStructure::Reading::Outcome::Read)
         throw ModelReadError(ExchangeStructure::Describe(reading));
-    std::unique_ptr<IfcParse::IfcFile> file;
-    std::string log;
+    IfcParseLog::ParsedInFull parsed;
     try {
-        const IfcParseLog::Capture capture;
-        file = std::make_unique<IfcParse::IfcFile>(ifcPath);
-        log = capture.Text();
+        parsed = IfcParseLog::ParseInFull(ifcPath);
     } catch (const std::exception& error) {
         throw ModelReadError(std::string("IfcOpenShell stopped reading it: ") + error.what());
     }
-    if (file->good() != IfcParse::file_open_status::SUCCESS) throw ModelReadError("IfcOpenShell cannot open it");
-    // The library only logs an instance it cannot read in full (a reference to an instance the file
-    // lacks, for one) and goes on without it.
-    const IfcParseLog::UnreadableInstances unreadable = IfcParseLog::FindUnreadableInstances(log);
-    if (unreadable.count > 0) throw ModelReadError(IfcParseLog::Describe(unreadable));
-    return file;
+    if (parsed.file == nullptr) throw ModelReadError(parsed.problem);
+    return std::move(parsed.file);
 }
 
 }  // namespace

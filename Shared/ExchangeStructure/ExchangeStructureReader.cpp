@@ -56,6 +56,9 @@ struct ParameterShape {
 
 enum class Section { Header, Data };
 
+// Where in the file the reading is, for what a file that ends there is said to be.
+enum class Place { BeforeHeader, InHeader, InData, AfterData, AfterEnd };
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : tokens_(text) {}
@@ -72,6 +75,8 @@ private:
     }
     // The problem of an Error or End token met where more was expected.
     [[noreturn]] void RefuseAt(const Token& token, const char* where);
+    // A token that ends or breaks a statement where a list still waits for its value or its end.
+    [[noreturn]] void RefuseInList(const Token& token);
     Token Next() { return tokens_.Next(); }
     void Expect(Kind kind, const char* what, const char* where);
     bool IsKeyword(const Token& token, std::string_view word) const
@@ -85,8 +90,8 @@ private:
     const SchemaCatalogue::Declaration& EntityOf(const Token& keyword, bool partOfComplex = false);
     void CheckTypedValue(const Token& keyword);
     // Reads a parameter list whose "(" was just read at the given level of nesting; answers how many
-    // parameters it holds. shapes, when given, receives the shape of each.
-    // depths, when given, holds how deep each parameter's value may nest.
+    // parameters it holds. shapes, when given, receives the shape of each; entity, when given, is the
+    // instance's entity (named by name), whose attribute types bound how deep each value may nest.
     std::size_t ReadList(std::size_t level, Section section, std::vector<ParameterShape>* shapes,
                          const SchemaCatalogue::Declaration* entity = nullptr, const Token* name = nullptr);
 
@@ -103,20 +108,29 @@ private:
     std::array<ListFrame, DeepestNesting + 1> frames_;  // the lists open at once, kept for every statement
     const SchemaCatalogue* catalogue_ = nullptr;
     InstanceNumbers numbers_;
-    const char* section_ = "before its HEADER section";
+    Place place_ = Place::BeforeHeader;
 };
 
 void Reader::RefuseAt(const Token& token, const char* where)
 {
     if (token.kind == Kind::Error && !tokens_.EndedInsideToken()) Refuse(tokens_.Problem());
     if (token.kind == Kind::Error || token.kind == Kind::End) {
-        if (section_ == std::string_view("in its DATA section"))
-            Refuse("it ends inside its DATA section (no ENDSEC;), so it was cut short");
-        if (section_ == std::string_view("after its DATA section"))
-            Refuse("it ends without END-ISO-10303-21;, so it was cut short");
-        Refuse(std::string("it ends ") + section_ + ", so it was cut short");
+        switch (place_) {
+            case Place::BeforeHeader: Refuse("it ends before its HEADER section, so it was cut short");
+            case Place::InHeader: Refuse("it ends inside its HEADER section, so it was cut short");
+            case Place::InData: Refuse("it ends inside its DATA section (no ENDSEC;), so it was cut short");
+            case Place::AfterData: Refuse("it ends without END-ISO-10303-21;, so it was cut short");
+            case Place::AfterEnd: Refuse("it ends after its end, so it was cut short");
+        }
     }
     Refuse(std::string(where) + AtLine(token.line));
+}
+
+void Reader::RefuseInList(const Token& token)
+{
+    if (token.kind == Kind::Semicolon) Refuse("a statement in it ends inside a list" + AtLine(token.line));
+    if (token.kind == Kind::Equals) Refuse("a statement in it is not of the form #N=TYPE(...);" + AtLine(token.line));
+    RefuseAt(token, "");
 }
 
 void Reader::Expect(Kind kind, const char* what, const char* where)
@@ -178,8 +192,6 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                    std::to_string(entity->depths[topCount - 1]) + AtLine(line));
         valueDepth = 0;
     };
-    if (level > DeepestNesting) Refuse("it is nested deeper than " + std::to_string(DeepestNesting) + " levels of parentheses" + AtLine(tokens_.Line()));
-
     for (;;) {
         const Token token = Next();
         ListFrame& frame = frames[depth - 1];
@@ -232,14 +244,12 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                     }
                     case Kind::Comma:
                     case Kind::Close: Refuse("a list in it holds an empty value" + AtLine(token.line));
-                    case Kind::Semicolon:
-                        Refuse("a statement in it ends inside a list" + AtLine(token.line));
-                    case Kind::Equals:
-                        Refuse("a statement in it is not of the form #N=TYPE(...);" + AtLine(token.line));
                     case Kind::UserKeyword:
                         Refuse("a user-defined keyword stands where a value belongs" + AtLine(token.line));
+                    case Kind::Semicolon:
+                    case Kind::Equals:
                     case Kind::End:
-                    case Kind::Error: RefuseAt(token, "");
+                    case Kind::Error: RefuseInList(token);
                 }
             }
         }
@@ -254,20 +264,18 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
             if (depth == 1) checkDepth(token.line);
             --depth;
             if (depth == 0) return topCount;
-            if (depth == 1 && shapes && !frame.typed) {
+            // Typed values stand in the DATA section only, so a header's list is a plain one.
+            if (depth == 1 && shapes)
                 shapes->push_back({frame.allTexts ? ParameterShape::Kind::TextList : ParameterShape::Kind::Other,
                                    frame.count, frame.firstText});
-            } else if (depth == 1 && shapes) {
-                shapes->push_back({});
-            }
             expectValue = false;
             continue;
         }
         switch (token.kind) {
-            case Kind::Semicolon: Refuse("a statement in it ends inside a list" + AtLine(token.line));
-            case Kind::Equals: Refuse("a statement in it is not of the form #N=TYPE(...);" + AtLine(token.line));
+            case Kind::Semicolon:
+            case Kind::Equals:
             case Kind::End:
-            case Kind::Error: RefuseAt(token, "");
+            case Kind::Error: RefuseInList(token);
             default: Refuse("two values in a list in it are not separated by a comma" + AtLine(token.line));
         }
     }
@@ -278,7 +286,7 @@ void Reader::ReadHeader()
     const Token header = Next();
     if (!IsKeyword(header, "HEADER")) RefuseAt(header, "it has no HEADER section after ISO-10303-21;");
     Expect(Kind::Semicolon, "\";\"", "its HEADER keyword");
-    section_ = "inside its HEADER section";
+    place_ = Place::InHeader;
 
     // The standard's header: these three, in this order, and what each holds.
     struct Required {
@@ -389,7 +397,7 @@ void Reader::ReadData()
     const Token semicolon = Next();
     if (semicolon.kind == Kind::Open) Refuse("its DATA section has parameters, which IFC files do not use" + AtLine(semicolon.line));
     if (semicolon.kind != Kind::Semicolon) RefuseAt(semicolon, "its DATA keyword is not followed by \";\"");
-    section_ = "in its DATA section";
+    place_ = Place::InData;
     for (;;) {
         const Token token = Next();
         if (token.kind == Kind::InstanceName) {
@@ -401,7 +409,7 @@ void Reader::ReadData()
     }
     const Token end = Next();
     if (end.kind != Kind::Semicolon) RefuseAt(end, "the ENDSEC of its DATA section is not followed by \";\"");
-    section_ = "after its DATA section";
+    place_ = Place::AfterData;
 }
 
 Reading Reader::Run()
@@ -416,7 +424,7 @@ Reading Reader::Run()
         if (IsKeyword(end, "DATA")) Refuse("it holds a second DATA section; an IFC file has one" + AtLine(end.line));
         if (!IsKeyword(end, "END-ISO-10303-21")) RefuseAt(end, "its DATA section is not followed by END-ISO-10303-21;");
         Expect(Kind::Semicolon, "\";\"", "its END-ISO-10303-21");
-        section_ = "after its end";
+        place_ = Place::AfterEnd;
         const Token after = Next();
         if (after.kind != Kind::End) {
             if (after.kind == Kind::Error && !tokens_.EndedInsideToken()) Refuse(tokens_.Problem());

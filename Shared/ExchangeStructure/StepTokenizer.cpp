@@ -52,10 +52,28 @@ Token StepTokenizer::Fail(std::string problem, std::size_t line)
 {
     // A text cut short is named by the section it ends in; everything else by its line.
     problem_ = endedInside_ ? std::move(problem) : std::move(problem) + " (line " + std::to_string(line) + ")";
+    at_ = end_;
+    Token token = Failed();
+    token.line = line;
+    return token;
+}
+
+Token StepTokenizer::Take(Token::Kind kind, const char* start, const char* end, std::uint64_t number)
+{
+    Token token;
+    token.kind = kind;
+    token.text = std::string_view(start, std::size_t(end - start));
+    token.number = number;
+    token.line = line_;
+    at_ = end;
+    return token;
+}
+
+Token StepTokenizer::Failed() const
+{
     Token token;
     token.kind = Token::Kind::Error;
-    token.line = line;
-    at_ = end_;
+    token.line = line_;
     return token;
 }
 
@@ -67,9 +85,8 @@ void StepTokenizer::CountLineEnd(const char* at)
 
 const char* StepTokenizer::SlashAfterLineEnds(const char* at) const
 {
-    const char* start = at;
     while (at != end_ && (*at == '\n' || *at == '\r')) ++at;
-    return at != end_ && *at == '/' && (at != start || start[-1] == '*') ? at : nullptr;
+    return at != end_ && *at == '/' ? at : nullptr;
 }
 
 bool StepTokenizer::SkipBlanksAndComments()
@@ -98,8 +115,9 @@ bool StepTokenizer::SkipBlanksAndComments()
                 return false;
             }
             const unsigned char b = static_cast<unsigned char>(*inside);
-            if (b == '*' && inside + 1 != end_ && inside[1] == '/') break;
-            if (b == '*' && SlashAfterLineEnds(inside + 1) != nullptr) {
+            const char* slash = b == '*' ? SlashAfterLineEnds(inside + 1) : nullptr;
+            if (slash == inside + 1) break;
+            if (slash != nullptr) {
                 Fail("a comment in it holds a \"*\" and a \"/\" parted only by line ends, which readers take in two ways",
                      line_);
                 return false;
@@ -122,23 +140,11 @@ bool StepTokenizer::SkipBlanksAndComments()
 
 Token StepTokenizer::Next()
 {
-    if (!SkipBlanksAndComments()) {
-        Token token;
-        token.kind = Token::Kind::Error;
-        token.line = line_;
-        return token;
-    }
-    Token token;
-    token.line = line_;
-    if (at_ == end_) return token;
+    if (!SkipBlanksAndComments()) return Failed();
+    if (at_ == end_) return Take(Token::Kind::End, at_, at_);
     const char* start = at_;
     const char c = *at_;
-    auto single = [&](Token::Kind kind) {
-        token.kind = kind;
-        token.text = std::string_view(start, 1);
-        ++at_;
-        return token;
-    };
+    const auto single = [&](Token::Kind kind) { return Take(kind, start, start + 1); };
     switch (c) {
         case '(': return single(Token::Kind::Open);
         case ')': return single(Token::Kind::Close);
@@ -167,43 +173,33 @@ Token StepTokenizer::Next()
 
 Token StepTokenizer::Word(const char* start)
 {
-    Token token;
-    token.line = line_;
     const char* at = start;
-    token.kind = Token::Kind::Keyword;
+    Token::Kind kind = Token::Kind::Keyword;
     if (*at == '!') {
-        token.kind = Token::Kind::UserKeyword;
+        kind = Token::Kind::UserKeyword;
         ++at;
         if (at == end_ || !IsUpper(*at))
             return Fail("a \"!\" in it is not followed by a keyword", line_);
     }
     while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
     // The two keywords that hold hyphens open and close the file.
-    if (token.kind == Token::Kind::Keyword && at != end_ && *at == '-') {
+    if (kind == Token::Kind::Keyword && at != end_ && *at == '-') {
         for (const std::string_view special : {std::string_view("ISO-10303-21"), std::string_view("END-ISO-10303-21")}) {
             if (StartsWith(start, end_, special)) {
                 const char* after = start + special.size();
-                if (after == end_ || !(IsUpper(*after) || IsDigit(*after) || *after == '-' || IsLower(*after))) {
-                    token.text = special;
-                    at_ = after;
-                    return token;
-                }
+                if (after == end_ || !(IsUpper(*after) || IsDigit(*after) || *after == '-' || IsLower(*after)))
+                    return Take(kind, start, after);
             }
         }
         return Fail("a word in it holds a \"-\"", line_);
     }
     if (at != end_ && IsLower(*at))
         return Fail("a word in it holds small letters; keywords are written in capitals", line_);
-    token.text = std::string_view(start, std::size_t(at - start));
-    at_ = at;
-    return token;
+    return Take(kind, start, at);
 }
 
 Token StepTokenizer::Name(const char* start)
 {
-    Token token;
-    token.kind = Token::Kind::InstanceName;
-    token.line = line_;
     const char* at = start + 1;
     if (at == end_ || !IsDigit(*at))
         return Fail("a \"#\" in it is not followed by an instance number", line_);
@@ -214,17 +210,12 @@ Token StepTokenizer::Name(const char* start)
             return Fail("an instance number in it is larger than " + std::to_string(LargestInstanceNumber), line_);
         ++at;
     }
-    token.number = number;
-    token.text = std::string_view(start, std::size_t(at - start));
-    at_ = at;
-    return token;
+    return Take(Token::Kind::InstanceName, start, at, number);
 }
 
 Token StepTokenizer::Number(const char* start)
 {
-    Token token;
-    token.kind = Token::Kind::Integer;
-    token.line = line_;
+    Token::Kind kind = Token::Kind::Integer;
     const char* at = start;
     if (*at == '+' || *at == '-') ++at;
     if (at == end_ || !IsDigit(*at)) {
@@ -242,7 +233,7 @@ Token StepTokenizer::Number(const char* start)
         ++at;
     }
     if (at != end_ && *at == '.') {
-        token.kind = Token::Kind::Real;
+        kind = Token::Kind::Real;
         ++at;
         while (at != end_ && IsDigit(*at)) ++at;
         if (at != end_ && *at == 'E') {
@@ -258,26 +249,17 @@ Token StepTokenizer::Number(const char* start)
     // "1E5", "1.5e3", "2.5.1", "12A": a number that runs on into letters, digits or points.
     if (at != end_ && (IsUpper(*at) || IsLower(*at) || IsDigit(*at) || *at == '.'))
         return Fail("a number in it is malformed", line_);
-    token.text = std::string_view(start, std::size_t(at - start));
-    at_ = at;
-    return token;
+    return Take(kind, start, at);
 }
 
 Token StepTokenizer::Enumeration(const char* start)
 {
-    Token token;
-    token.kind = Token::Kind::Enumeration;
-    token.line = line_;
     const char* at = start + 1;
     if (at != end_ && IsDigit(*at))
         return Fail("a real in it has no digit before its point", line_);
     if (at != end_ && IsUpper(*at)) {
         while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
-        if (at != end_ && *at == '.') {
-            token.text = std::string_view(start, std::size_t(at + 1 - start));
-            at_ = at + 1;
-            return token;
-        }
+        if (at != end_ && *at == '.') return Take(Token::Kind::Enumeration, start, at + 1);
     }
     return Fail("an enumeration value in it is empty, holds other bytes than capital letters, digits and \"_\" or "
                 "does not end", line_);
@@ -285,19 +267,12 @@ Token StepTokenizer::Enumeration(const char* start)
 
 Token StepTokenizer::Binary(const char* start)
 {
-    Token token;
-    token.kind = Token::Kind::Binary;
-    token.line = line_;
     const char* at = start + 1;
     // The first digit says how many bits of the first hexadecimal digit are unused.
     if (at != end_ && *at >= '0' && *at <= '3') {
         ++at;
         while (at != end_ && IsHex(*at)) ++at;
-        if (at != end_ && *at == '"') {
-            token.text = std::string_view(start, std::size_t(at + 1 - start));
-            at_ = at + 1;
-            return token;
-        }
+        if (at != end_ && *at == '"') return Take(Token::Kind::Binary, start, at + 1);
     }
     if (at == end_) endedInside_ = true;
     return Fail("a binary value in it is malformed: a digit 0 to 3, then capital hexadecimal digits and a closing "
@@ -373,9 +348,6 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
 
 Token StepTokenizer::String(const char* start)
 {
-    Token token;
-    token.kind = Token::Kind::String;
-    token.line = line_;
     const std::size_t line = line_;
     TextState state;
     bool rawBeyondAscii = false;
@@ -394,12 +366,7 @@ Token StepTokenizer::String(const char* start)
             break;
         }
         if (b == '\\') {
-            if (!Escape(at, line_, state)) {
-                Token error;
-                error.kind = Token::Kind::Error;
-                error.line = line_;
-                return error;
-            }
+            if (!Escape(at, line_, state)) return Failed();
             continue;
         }
         if (b == 0) return Fail("it holds a NUL byte", line_);
@@ -419,8 +386,9 @@ Token StepTokenizer::String(const char* start)
     if (rawBeyondAscii && state.escapedBeyondAscii)
         return Fail("a text in it holds both bytes beyond ASCII and escapes of characters beyond ASCII, which IfcOpenShell "
                     "cannot read together", line);
-    token.text = std::string_view(start, std::size_t(at + 1 - start));
-    at_ = at + 1;
+    // The token starts on the line of its opening quote.
+    Token token = Take(Token::Kind::String, start, at + 1);
+    token.line = line;
     return token;
 }
 

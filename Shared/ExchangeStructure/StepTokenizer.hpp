@@ -54,9 +54,14 @@ public:
 
 private:
     bool SkipBlanksAndComments();
-    // The "/" at or after only line ends from at, or null.
+    // The "/" at `at` or after nothing but line ends from there, or null.
     const char* SlashAfterLineEnds(const char* at) const;
+    // Ends the reading: the problem (given its line) and an Error token.
     Token Fail(std::string problem, std::size_t line);
+    // The Error token after a problem was recorded.
+    Token Failed() const;
+    // The token from start to end; reading goes on after it.
+    Token Take(Token::Kind kind, const char* start, const char* end, std::uint64_t number = 0);
     Token Word(const char* start);
     Token Number(const char* start);
     Token Name(const char* start);

@@ -19,7 +19,7 @@
 #include "TQ/Alert.hpp"
 
 #include "ExchangeStructure/ExchangeStructureReader.hpp"
-#include "IfcParseLog/IfcParseLog.hpp"
+#include "IfcParseLog/ParseInFull.hpp"
 
 #include <ifcparse/IfcFile.h>
 
@@ -82,28 +82,17 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
                                false, path, reading.schema);
         return nullptr;
     }
-    std::unique_ptr<IfcParse::IfcFile> file;
-    std::string log;
+    IfcParseLog::ParsedInFull parsed;
     try {
-        const IfcParseLog::Capture capture;
-        file = std::make_unique<IfcParse::IfcFile>(path);
-        log = capture.Text();
+        parsed = IfcParseLog::ParseInFull(path);
     } catch (...) {
         HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, FailureCause(std::current_exception()));
         return nullptr;
     }
-    if (file->good() != IfcParse::file_open_status::SUCCESS) {
-        HostWriteSessionReport("Can't read the Ifc file %s: IfcOpenShell cannot open it", false, path);
-        return nullptr;
-    }
     // An instance the library could not read in full would leave its element, or what the element is
     // checked by, unread.
-    const IfcParseLog::UnreadableInstances unreadable = IfcParseLog::FindUnreadableInstances(log);
-    if (unreadable.count > 0) {
-        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, IfcParseLog::Describe(unreadable));
-        return nullptr;
-    }
-    return file;
+    if (parsed.file == nullptr) HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, parsed.problem);
+    return std::move(parsed.file);
 }
 
 // Writes why the check stopped: the element and the library's message, or the cause alone.

@@ -1,0 +1,20 @@
+#pragma once
+// Parses a file the exchange-structure reader let through, as the add-on and the host's loader both do:
+// the parsed file only when IfcOpenShell opened it and read every instance of it in full.
+
+#include <ifcparse/IfcFile.h>
+
+#include <memory>
+#include <string>
+
+namespace IfcParseLog {
+
+struct ParsedInFull {
+    std::unique_ptr<IfcParse::IfcFile> file;  // null when the file cannot be used
+    std::string problem;                      // then why, in words for the user
+};
+
+// What the library throws while parsing goes on to the caller.
+ParsedInFull ParseInFull(const std::string& path);
+
+}  // namespace IfcParseLog
