@@ -9,17 +9,26 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace HostSim {
 
 namespace {
 
-const ViewMapItem* FindViewItem(const ViewMapItem& item, const API_Guid& guid)
+// Every item of the map by its GUID, the first in depth-first order where two share one, as a walk from
+// the root would find it.
+std::unordered_map<BV::Guid, const ViewMapItem*> IndexViewItems(const ViewMapItem& root)
 {
-    if (ModelHost::ToAPIGuid(item.guid) == guid) return &item;
-    for (const ViewMapItem& child : item.children)
-        if (const ViewMapItem* found = FindViewItem(child, guid)) return found;
-    return nullptr;
+    std::unordered_map<BV::Guid, const ViewMapItem*> items;
+    std::vector<const ViewMapItem*> stack{&root};
+    while (!stack.empty()) {
+        const ViewMapItem* item = stack.back();
+        stack.pop_back();
+        items.emplace(BV::Guid::FromBytes(item->guid), item);
+        for (auto child = item->children.rbegin(); child != item->children.rend(); ++child) stack.push_back(&*child);
+    }
+    return items;
 }
 
 }  // namespace
@@ -40,7 +49,7 @@ API_NavigatorItem MakeNavigatorItem(const ViewMapItem& item, std::int32_t mapId)
     return record;
 }
 
-ModelHost::ModelHost(HostModel model) : model_(std::move(model))
+ModelHost::ModelHost(HostModel model) : model_(std::move(model)), viewItems_(IndexViewItems(model_.viewMapRoot))
 {
     // The object accessor finds the model's elements by GlobalId.
     for (std::size_t i = 0; i < model_.elements.size() && i < model_.globalIds.size(); ++i)
@@ -108,8 +117,9 @@ HostErrorCode ModelHost::GetNavigatorSet(NavigatorSetRecord& set)
 
 HostErrorCode ModelHost::GetNavigatorChildItems(const API_NavigatorItem& parent, BV::Array<API_NavigatorItem>& children)
 {
-    const ViewMapItem* item = FindViewItem(model_.viewMapRoot, parent.guid);
-    if (item == nullptr) return NoError;
+    const auto found = viewItems_.find(APIGuidToGuid(parent.guid));
+    if (found == viewItems_.end()) return NoError;
+    const ViewMapItem* item = found->second;
     for (const ViewMapItem& child : item->children) children.Push(MakeNavigatorItem(child, ViewMapId));
     return NoError;
 }

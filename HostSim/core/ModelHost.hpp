@@ -6,9 +6,12 @@
 #include "core/Host.hpp"
 #include "model/HostModel.hpp"
 
+#include "BV/Guid.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace HostSim {
@@ -53,6 +56,7 @@ private:
     const ExportTranslator* FindTranslator(const API_IFCTranslatorIdentifier& translator) const;
 
     HostModel model_;
+    std::unordered_map<BV::Guid, const ViewMapItem*> viewItems_;  // into model_, whose view map stays as loaded
     std::vector<std::string> relationRequests_;
 };
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace HostSim {
 
@@ -30,11 +31,47 @@ std::string TextAttribute(const Entity& entity, const char* name)
     }
 }
 
-bool GuidOf(const IfcUtil::IfcBaseClass* instance, GuidBytes& guid)
+std::uint64_t Mix(std::uint64_t x)
 {
-    const auto* entity = dynamic_cast<const Entity*>(instance);
-    return entity != nullptr && ExpandIfcGuid(TextAttribute(*entity, "GlobalId"), guid);
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
+
+// The host's GUID of an instance: its GlobalId expanded, or, as the host gives every element a GUID of its
+// own, one derived from the model file and the instance number where the GlobalId is not usable. Two
+// models never share one, so they never share a work folder.
+class InstanceGuids {
+public:
+    explicit InstanceGuids(const std::string& modelPath)
+    {
+        std::error_code error;
+        const std::string file = std::filesystem::weakly_canonical(std::filesystem::absolute(modelPath), error).string();
+        const std::string& key = error ? modelPath : file;
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+        fileHash_ = Mix(hash);
+    }
+
+    GuidBytes Of(const IfcUtil::IfcBaseClass& instance) const
+    {
+        GuidBytes guid{};
+        const auto* entity = dynamic_cast<const Entity*>(&instance);
+        if (entity != nullptr && ExpandIfcGuid(TextAttribute(*entity, "GlobalId"), guid)) return guid;
+        const std::uint64_t high = Mix(fileHash_ ^ Mix(instance.id()));
+        const std::uint64_t low = Mix(high ^ fileHash_ ^ 0x9E3779B97F4A7C15ull);
+        for (std::size_t i = 0; i < 8; ++i) {
+            guid[i] = static_cast<std::uint8_t>(high >> (56 - 8 * i));
+            guid[8 + i] = static_cast<std::uint8_t>(low >> (56 - 8 * i));
+        }
+        return guid;
+    }
+
+private:
+    std::uint64_t fileHash_ = 0;
+};
 
 // Guid made from a readable seed, for view-map items the description gives no GUID for.
 GuidBytes SeededGuid(std::uint64_t seed)
@@ -49,15 +86,8 @@ GuidBytes SeededGuid(std::uint64_t seed)
     return guid;
 }
 
-void AddRelation(HostModel& model, const IfcUtil::IfcBaseClass* element, const IfcUtil::IfcBaseClass* container)
-{
-    GuidBytes from{};
-    GuidBytes to{};
-    if (GuidOf(element, from) && GuidOf(container, to)) model.containment.emplace_back(from, to);
-}
-
-void ReadRelations(HostModel& model, IfcParse::IfcFile& file, const char* relationClass, const char* relatingName,
-                   const char* relatedName)
+void ReadRelations(HostModel& model, IfcParse::IfcFile& file, const InstanceGuids& guids, const char* relationClass,
+                   const char* relatingName, const char* relatedName)
 {
     aggregate_of_instance::ptr relations;
     try {
@@ -72,11 +102,12 @@ void ReadRelations(HostModel& model, IfcParse::IfcFile& file, const char* relati
         const IfcUtil::IfcBaseClass* relating = relation->get(relatingName);
         const aggregate_of_instance::ptr related = relation->get(relatedName);
         if (relating == nullptr || !related) continue;
-        for (auto* element : *related) AddRelation(model, element, relating);
+        const GuidBytes container = guids.Of(*relating);
+        for (auto* element : *related) model.containment.emplace_back(guids.Of(*element), container);
     }
 }
 
-ViewMapItem DefaultViewMap(IfcParse::IfcFile& file, const std::string& modelName)
+ViewMapItem DefaultViewMap(IfcParse::IfcFile& file, const InstanceGuids& guids, const std::string& modelName)
 {
     std::uint64_t seed = 1;
     ViewMapItem root;
@@ -94,9 +125,8 @@ ViewMapItem DefaultViewMap(IfcParse::IfcFile& file, const std::string& modelName
             if (storey == nullptr) continue;
             std::string name = TextAttribute(*storey, "Name");
             if (name.empty()) name = "Storey";
-            GuidBytes guid{};
-            if (!GuidOf(instance, guid)) guid = SeededGuid(seed++);
-            storeys.children.push_back(ViewMapItem{name, std::to_string(storeys.children.size()), guid, 2, {}});
+            storeys.children.push_back(
+                ViewMapItem{name, std::to_string(storeys.children.size()), guids.Of(*instance), 2, {}});
         }
     }
     if (!storeys.children.empty()) top.children.push_back(std::move(storeys));
@@ -195,21 +225,18 @@ HostModel LoadHostModel(const std::string& ifcPath, const std::string& descripti
     std::vector<IfcUtil::IfcBaseClass*> ordered;
     if (products) ordered.assign(products->begin(), products->end());
     std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
+    const InstanceGuids guids(ifcPath);
     for (auto* product : ordered) {
+        model.elements.push_back(guids.Of(*product));
         const auto* entity = dynamic_cast<const Entity*>(product);
-        if (entity == nullptr) continue;
-        const std::string globalId = TextAttribute(*entity, "GlobalId");
-        GuidBytes guid{};
-        if (!ExpandIfcGuid(globalId, guid)) continue;
-        model.elements.push_back(guid);
-        model.globalIds.push_back(globalId);
+        model.globalIds.push_back(entity != nullptr ? TextAttribute(*entity, "GlobalId") : std::string());
     }
-    ReadRelations(model, file, "IfcRelContainedInSpatialStructure", "RelatingStructure", "RelatedElements");
-    ReadRelations(model, file, "IfcRelAggregates", "RelatingObject", "RelatedObjects");
+    ReadRelations(model, file, guids, "IfcRelContainedInSpatialStructure", "RelatingStructure", "RelatedElements");
+    ReadRelations(model, file, guids, "IfcRelAggregates", "RelatingObject", "RelatedObjects");
 
     const std::string modelName = std::filesystem::path(ifcPath).stem().string();
     model.translators = {{"IFC+SG Translator (IFC4)", ifcPath}, {"General Translator", ifcPath}};
-    model.viewMapRoot = DefaultViewMap(file, modelName);
+    model.viewMapRoot = DefaultViewMap(file, guids, modelName);
     if (!descriptionPath.empty()) ApplyDescription(model, descriptionPath);
     return model;
 }

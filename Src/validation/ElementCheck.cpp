@@ -2,6 +2,7 @@
 
 #include "validation/PropertyValue.hpp"
 #include "validation/ResultCsv.hpp"
+#include "validation/ResultKey.hpp"
 
 #include <ifcparse/Ifc4.h>
 #include <ifcparse/IfcFile.h>
@@ -113,14 +114,6 @@ bool IsAscii(std::string_view text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
-}
-
-// The narrow text as it is after a round trip through a UniString.
-std::string_view AsWritten(std::string_view narrow, std::string& converted)
-{
-    if (IsAscii(narrow)) return narrow;
-    converted = BV::UniString(narrow).ToCStr();
-    return converted;
 }
 
 bool IsBlank(char c)
@@ -251,15 +244,43 @@ struct FindingTable {
     }
 };
 
+// What one property set gave against one required set, worked out the first time the set is met under
+// that requirement and applied as it stands to every element the set is related to: the required places it
+// left pending and those whose single value it holds empty, each in order, as two runs of the pool.
+struct SetOutcome {
+    std::uint64_t appliedTo = 0;  // the element it was last applied to, so a set listed again counts once
+    std::uint32_t start = 0;
+    std::uint32_t pendingCount = 0;
+    std::uint32_t emptyCount = 0;
+};
+
+struct SetOutcomeKey {
+    const PropertyNameList* required;
+    unsigned int setId;
+    bool operator==(const SetOutcomeKey&) const = default;
+};
+
+struct SetOutcomeKeyHash {
+    std::size_t operator()(const SetOutcomeKey& key) const
+    {
+        return std::hash<const void*>()(key.required) ^ (std::hash<unsigned int>()(key.setId) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
 // Per-element working data, kept between elements so that its buffers are reused.
 struct ElementScratch {
     FindingTable missingProperties;
     FindingTable missingValues;
-    std::vector<char> foundSets;        // per requirement entry: its set was met
-    std::vector<char> pending;          // per required property of the set being checked
-    std::vector<std::uint32_t> taken;   // per distinct required name of that set: how many were found
+    std::vector<char> foundSets;          // per requirement entry: its set was met
+    std::vector<char> pending;            // per required property of the set being checked
+    std::vector<std::uint32_t> taken;     // per distinct required name of that set: how many were found
+    std::vector<unsigned int> takenBy;    // per required property: the property instance that took it
+    std::vector<std::uint32_t> empties;   // places whose value the set being checked holds empty
     std::u16string nameUnits;
     std::unordered_map<const PropertySetTable*, RequirementIndex> indexes;
+    std::unordered_map<SetOutcomeKey, SetOutcome, SetOutcomeKeyHash> outcomes;
+    std::vector<std::uint32_t> outcomePlaces;
+    std::uint64_t element = 0;  // counts the elements checked
     ListTextBuilder listText;
 
     RequirementIndex& IndexOf(const PropertySetTable& requirement)
@@ -297,21 +318,17 @@ std::optional<std::uint32_t> CountedSet(const Ifc4::IfcPropertySet& set, const R
     return found->second;
 }
 
-void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& requirement, RequirementIndex& index,
-                      ElementScratch& scratch)
+// Reads the set's properties against one required set. A property instance the set lists more than once
+// is read once: a set is a set, and a repeated entry must not take a second place of its name.
+SetOutcome ReadSetOutcome(const Ifc4::IfcPropertySet& set, const PropertyNameList& required, const RequiredNames& names,
+                          ElementScratch& scratch)
 {
-    const std::optional<std::uint32_t> counted = CountedSet(set, index, scratch.nameUnits);
-    if (!counted) return;
-    const std::uint32_t entryIndex = *counted;
-    const PropertySetTable::Entry& entry = *(requirement.begin() + entryIndex);
-    const aggregate_of<Ifc4::IfcProperty>::ptr properties = set.HasProperties();
-    scratch.foundSets[entryIndex] = 1;
-
-    const PropertyNameList& required = entry.value;
-    const RequiredNames& names = NamesOf(index, entry, entryIndex);
     std::vector<char>& pending = scratch.pending;
     pending.assign(required.GetSize(), 1);
     scratch.taken.assign(names.positions.size(), 0);
+    scratch.takenBy.resize(required.GetSize());
+    scratch.empties.clear();
+    const aggregate_of<Ifc4::IfcProperty>::ptr properties = set.HasProperties();
     for (const Ifc4::IfcProperty* property : *properties) {
         const std::string name = property->Name();
         const auto known = names.idByName.find(WideUnits(name, scratch.nameUnits));
@@ -320,27 +337,69 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
         const std::vector<std::uint32_t>& places = names.positions[known->second];
         std::uint32_t& taken = scratch.taken[known->second];
         if (taken == places.size()) continue;
+        const unsigned int id = property->id();
+        bool again = false;
+        for (std::uint32_t i = 0; i < taken && !again; ++i) again = scratch.takenBy[places[i]] == id;
+        if (again) continue;
         const std::uint32_t at = places[taken];
         const auto* single = property->as<Ifc4::IfcPropertySingleValue>();
         const bool missingValue = single != nullptr && IsMissingValue(*single);
         ++taken;
         pending[at] = 0;
-        if (missingValue) {
-            FindingTable& values = scratch.missingValues;
-            values.names.emplace_back(values.Slot(entryIndex), &required[at]);
+        scratch.takenBy[at] = id;
+        if (missingValue) scratch.empties.push_back(at);
+    }
+
+    std::vector<std::uint32_t>& pool = scratch.outcomePlaces;
+    SetOutcome outcome;
+    outcome.start = static_cast<std::uint32_t>(pool.size());
+    for (std::uint32_t at = 0; at < pending.size(); ++at) {
+        if (pending[at]) pool.push_back(at);
+    }
+    outcome.pendingCount = static_cast<std::uint32_t>(pool.size()) - outcome.start;
+    pool.insert(pool.end(), scratch.empties.begin(), scratch.empties.end());
+    outcome.emptyCount = static_cast<std::uint32_t>(scratch.empties.size());
+    return outcome;
+}
+
+void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& requirement, RequirementIndex& index,
+                      ElementScratch& scratch)
+{
+    const std::optional<std::uint32_t> counted = CountedSet(set, index, scratch.nameUnits);
+    if (!counted) return;
+    const std::uint32_t entryIndex = *counted;
+    const PropertySetTable::Entry& entry = *(requirement.begin() + entryIndex);
+    const PropertyNameList& required = entry.value;
+
+    auto [known, added] = scratch.outcomes.try_emplace(SetOutcomeKey{&required, set.id()});
+    if (added) {
+        try {
+            known->second = ReadSetOutcome(set, required, NamesOf(index, entry, entryIndex), scratch);
+        } catch (...) {
+            scratch.outcomes.erase(known);
+            throw;
         }
     }
+    SetOutcome& outcome = known->second;
+    if (outcome.appliedTo == scratch.element) return;
+    outcome.appliedTo = scratch.element;
+    scratch.foundSets[entryIndex] = 1;
+
+    const std::uint32_t* places = scratch.outcomePlaces.data() + outcome.start;
+    FindingTable& values = scratch.missingValues;
+    for (std::uint32_t i = 0; i < outcome.emptyCount; ++i)
+        values.names.emplace_back(values.Slot(entryIndex), &required[places[outcome.pendingCount + i]]);
 
     // A set that already has missing properties keeps its entry.
     FindingTable& missing = scratch.missingProperties;
-    if (missing.Has(entryIndex)) return;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (pending[i]) missing.names.emplace_back(missing.Slot(entryIndex), &required[i]);
-    }
+    if (outcome.pendingCount == 0 || missing.Has(entryIndex)) return;
+    const std::uint32_t slot = missing.Slot(entryIndex);
+    for (std::uint32_t i = 0; i < outcome.pendingCount; ++i) missing.names.emplace_back(slot, &required[places[i]]);
 }
 
 void CollectFindingRefs(const Ifc4::IfcObject& element, const PropertySetTable& requirement, ElementScratch& scratch)
 {
+    ++scratch.element;
     scratch.missingProperties.Start(requirement);
     scratch.missingValues.Start(requirement);
     scratch.foundSets.assign(requirement.GetSize(), 0);
@@ -372,14 +431,14 @@ void CheckElementWith(const Ifc4::IfcObject& element, ClassInfo& info, const Req
     if (scratch.missingProperties.IsEmpty() && scratch.missingValues.IsEmpty()) return;
 
     const AttributeValue globalIdValue = element.data().get_attribute_value(0);
-    const std::string rawGlobalId = globalIdValue.isNull() ? std::string() : std::string(globalIdValue);
-    std::string convertedGlobalId;
+    const std::string globalId = globalIdValue.isNull() ? std::string() : std::string(globalIdValue);
     const AttributeValue nameValue = element.data().get_attribute_value(2);
     const std::string name = nameValue.isNull() ? std::string() : std::string(nameValue);
     const std::string propertiesText = scratch.missingProperties.ListText(scratch.listText);
     const std::string valuesText = scratch.missingValues.ListText(scratch.listText);
-    // The name is written as the library's bytes, up to a zero byte; an unset name is an empty field.
-    WriteResultLine(result, AsWritten(rawGlobalId, convertedGlobalId), std::string_view(name.c_str()),
+    // The GlobalId and the name are written as the library's bytes, up to a zero byte; an unset name is
+    // an empty field.
+    WriteResultLine(result, WrittenResultKey(globalId), std::string_view(name.c_str()),
                     info.narrowName, propertiesText, valuesText);
 }
 
