@@ -4,7 +4,7 @@
 
 namespace HostSim {
 
-std::string OneLine(const std::string& text)
+std::string OneLine(const std::string& text, Backslashes backslashes)
 {
     std::string line;
     line.reserve(text.size());
@@ -12,7 +12,9 @@ std::string OneLine(const std::string& text)
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         char escaped[8];
-        if (c == '\n') {
+        if (c == '\\' && backslashes == Backslashes::Double) {
+            line += "\\\\";
+        } else if (c == '\n') {
             line += "\\n";
         } else if (c == '\t') {
             line += "\\t";
@@ -25,6 +27,10 @@ std::string OneLine(const std::string& text)
                    static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
             std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
             line += escaped;
+        } else if (byte == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            line += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
         } else {
             line += c;
         }

@@ -48,7 +48,7 @@ std::size_t DisplayWidth(const std::string& text)
 
 std::string Field(const TQ::ListRowView& row, std::size_t field)
 {
-    return field < row.texts.size() ? OneLine(row.texts[field]) : std::string();
+    return field < row.texts.size() ? OneLine(row.texts[field], Backslashes::Double) : std::string();
 }
 
 }  // namespace

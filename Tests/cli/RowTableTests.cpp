@@ -40,5 +40,31 @@ TEST(RowTable, EscapesLineBreaksAndTabsAndCountsWideCharactersTwice)
         << result.output;
 }
 
+// A name holding a backslash and "n" must not read as one holding a line break; the line and paragraph
+// separators break lines like a line feed does.
+TEST(RowTable, DoublesBackslashesAndEscapesLineAndParagraphSeparators)
+{
+    GridmarkTest::TempFolder folder;
+    const auto model = folder / "offices.ifc";
+    std::string ifc = GridmarkTest::ReadTextFile(OfficesModel);
+    ifc = Replaced(ifc, "'Beam bare'", "'Beam\\\\nbare'");                 // a backslash, then "n"
+    ifc = Replaced(ifc, "'Door bare'", "'Door\\X2\\000A\\X0\\bare'");    // a line break
+    ifc = Replaced(ifc, "'Wall no rating'", "'Wall\\X2\\2028\\X0\\rating'");  // a line separator
+    ifc = Replaced(ifc, "'Wall bare'", "'Wall\\X2\\2029\\X0\\bare'");      // a paragraph separator
+    GridmarkTest::WriteTextFile(model, ifc);
+    const auto workbook = folder / "mapping.xlsx";
+    WriteOfficesWorkbook(workbook);
+
+    const CommandResult result =
+        RunCli({"validate", model.string(), "--data-dir", (folder / "data").string(), "--workbook", workbook.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(TableLines(result.output), (Texts{"#  Element ID        IFC Type  Description         Issue",
+                                                "1  Beam\\\\nbare       IfcBeam   Missing Properties",
+                                                "2  Door\\nbare        IfcDoor   Missing Properties",
+                                                "3  Wall\\u2028rating  IfcWall   Missing Values",
+                                                "4  Wall\\u2029bare    IfcWall   Missing Properties"}))
+        << result.output;
+}
+
 }  // namespace
 }  // namespace CliTests
