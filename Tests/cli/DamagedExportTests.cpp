@@ -207,6 +207,20 @@ TEST_F(DamagedExport, InstancesTheLibraryCannotReadEndTheRunWithTheFirstNamed)
                                                       "; #22 refers to #96, which is not in the file"});
 }
 
+// A row is found by the GlobalId its record holds, and a zero byte ends the GlobalId the record can hold:
+// two walls whose keys would read alike would share a row's flags.
+TEST_F(DamagedExport, TwoGlobalIdsWrittenUnderOneKeyEndTheRunNamingBoth)
+{
+    ExportText(Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW02'", "'1Oq3bH7Nz0XvK6m9cTeW03\\X\\00x'"));
+    RunValidatorMenu();
+
+    ExpectStoppedRun(ReadAlert);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": the elements #11 IfcWall and #12 IfcWall would both be written "
+                                                      "to the result file under the GlobalId \"1Oq3bH7Nz0XvK6m9cTeW03\" "
+                                                      "(a GlobalId is written up to a zero byte)"});
+}
+
 // Allocations made while the new result file is being written: those of the check.
 struct PendingResultWindow {
     std::string pendingPath;

@@ -1,0 +1,120 @@
+// The row key of an element is its GlobalId as the export holds it, byte for byte, through a real run:
+// walls whose GlobalIds differ only in a byte that is not UTF-8 keep rows of their own, and Delete and Create
+// Issue change the selected wall's record alone.
+#include "cli/CliFixtures.hpp"
+#include "cli/DamagedModelCases.hpp"
+#include "cli/OfficesModuleStart.hpp"
+
+#include "core/ModelHost.hpp"
+#include "model/HostModel.hpp"
+
+#include "TQ/Driver.hpp"
+
+#include <gtest/gtest.h>
+
+namespace CliTests {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr short DeleteButton = 2;
+constexpr std::int16_t ResultsMenu = 32520;
+
+const std::string FirstKey = "1Oq3bH7Nz0XvK6m9cTeW0\xFF";
+const std::string SecondKey = "1Oq3bH7Nz0XvK6m9cTeW0\xFE";
+
+const Texts Records = {
+    BeamRow,
+    DoorRow,
+    FirstKey + ",Wall no rating,IfcWall,,Pset_WallCommon:FireRating,0,0\n",
+    SecondKey + ",Wall bare,IfcWall,Pset_WallCommon:IsExternal;FireRating,,0,0\n",
+};
+
+std::string Joined(const Texts& records)
+{
+    std::string text;
+    for (const std::string& record : records) text += record;
+    return text;
+}
+
+// The records with one record's deleted (column 5) or issue (column 6) flag set.
+std::string WithFlag(std::size_t record, int column)
+{
+    Texts records = Records;
+    std::string& changed = records.at(record);
+    changed.replace(changed.size() - (column == 5 ? 4 : 2), 1, "1");
+    return Joined(records);
+}
+
+class NonUtf8Keys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartModuleWithOfficesWorkbook(host, folder.Path());
+        if (HasFatalFailure()) return;
+        std::string ifc = GridmarkTest::ReadTextFile(OfficesModel);
+        ifc = Replaced(ifc, "'1Oq3bH7Nz0XvK6m9cTeW02'", "'" + FirstKey + "'");
+        ifc = Replaced(ifc, "'1Oq3bH7Nz0XvK6m9cTeW03'", "'" + SecondKey + "'");
+        const auto exported = folder / "export.ifc";
+        GridmarkTest::WriteTextFile(exported, ifc);
+        for (std::size_t i = 0; i < host.LoadedModel().translators.size(); ++i) host.SetTranslatorFile(i, exported.string());
+
+        TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
+            driver.SelectTreeItem(dialog, ViewTree, 3);
+            driver.Click(dialog, CheckButton);
+        });
+        EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
+        TQ::Driver::ClearModalScript();
+        palette = TQ::Driver::FindPanel(ResultPalette);
+        ASSERT_NE(palette, nullptr);
+    }
+    void TearDown() override
+    {
+        TQ::Driver::ClearModalScript();
+        host.Finish();
+    }
+
+    std::string CsvBytes() const { return GridmarkTest::ReadTextFile(OfficesResultCsv(folder / "data")); }
+    void ShowResults() { EXPECT_EQ(host.DeliverMenuCommand(ResultsMenu, 1), 0); }
+    Texts ListedNames() const
+    {
+        Texts names;
+        for (const TQ::ListRowView& row : driver.Read(*palette, ResultList).rows) names.push_back(row.texts.at(1));
+        return names;
+    }
+
+    GridmarkTest::TempFolder folder;
+    HostSim::ModelHost host{HostSim::LoadHostModel(OfficesModel, OfficesDescription)};
+    TQ::Driver driver;
+    TQ::Panel* palette = nullptr;
+};
+
+TEST_F(NonUtf8Keys, TheRunWritesEachGlobalIdAsTheExportHoldsIt)
+{
+    EXPECT_EQ(CsvBytes(), Joined(Records));
+    EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall no rating", "Wall bare"}));
+}
+
+TEST_F(NonUtf8Keys, DeleteMarksTheSelectedWallAlone)
+{
+    ASSERT_TRUE(driver.SelectListRows(*palette, ResultList, {3}));
+    ASSERT_TRUE(driver.Click(*palette, DeleteButton));
+
+    EXPECT_EQ(CsvBytes(), WithFlag(2, 5));
+    EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall bare"}));
+    ShowResults();
+    EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall bare"}));
+}
+
+TEST_F(NonUtf8Keys, CreateIssueFlagsTheSelectedWallAlone)
+{
+    ASSERT_TRUE(driver.SelectListRows(*palette, ResultList, {4}));
+    ASSERT_TRUE(driver.Click(*palette, CreateIssueButton));
+
+    EXPECT_EQ(CsvBytes(), WithFlag(3, 6));
+    ASSERT_FALSE(host.Issues().empty());
+    EXPECT_EQ(host.Issues().back().name, "Wall bare");
+}
+
+}  // namespace
+}  // namespace CliTests
