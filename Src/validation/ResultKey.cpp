@@ -2,19 +2,26 @@
 
 #include <ifcparse/Ifc4.h>
 
-#include <cstring>
 #include <unordered_map>
-#include <vector>
 
 namespace Gridmark {
 
 namespace {
 
-// The GlobalId as the file holds it, empty when unset.
-std::string GlobalIdOf(const IfcUtil::IfcBaseClass& instance)
+// The key a row of the instance would be written under: the GlobalId up to a zero byte, empty when unset;
+// none for a value of another kind, which the check reports for the element it cannot write.
+std::optional<std::string> KeyOf(const IfcUtil::IfcBaseClass& instance, bool& writtenAsHeld)
 {
     const AttributeValue value = instance.data().get_attribute_value(0);
-    return value.isNull() ? std::string() : std::string(value);
+    if (value.isNull()) {
+        writtenAsHeld = false;
+        return std::string();
+    }
+    if (value.type() != IfcUtil::Argument_STRING) return std::nullopt;
+    const std::string globalId = value;
+    const std::string_view key = WrittenResultKey(globalId);
+    writtenAsHeld = key.size() == globalId.size();
+    return std::string(key);
 }
 
 std::string Describe(const IfcUtil::IfcBaseClass& instance)
@@ -49,18 +56,23 @@ std::string_view WrittenResultKey(std::string_view globalId)
 
 std::optional<ResultKeyCollision> FindResultKeyCollision(IfcParse::IfcFile& file)
 {
-    bool anyCut = false;
+    // GlobalIds written as the file holds them are unique keys, as the file's GlobalIds are.
+    bool allWrittenAsHeld = true;
     ForEachChecked(file, [&](const IfcUtil::IfcBaseClass& instance) {
-        if (!anyCut) anyCut = GlobalIdOf(instance).find('\0') != std::string::npos;
+        bool writtenAsHeld = true;
+        if (allWrittenAsHeld) KeyOf(instance, writtenAsHeld);
+        allWrittenAsHeld = allWrittenAsHeld && writtenAsHeld;
     });
-    if (!anyCut) return std::nullopt;
+    if (allWrittenAsHeld) return std::nullopt;
 
     std::unordered_map<std::string, const IfcUtil::IfcBaseClass*> byKey;
     std::optional<ResultKeyCollision> collision;
     ForEachChecked(file, [&](const IfcUtil::IfcBaseClass& instance) {
         if (collision) return;
-        const std::string globalId = GlobalIdOf(instance);
-        const auto [known, added] = byKey.emplace(std::string(WrittenResultKey(globalId)), &instance);
+        bool writtenAsHeld = true;
+        std::optional<std::string> key = KeyOf(instance, writtenAsHeld);
+        if (!key) return;
+        const auto [known, added] = byKey.emplace(std::move(*key), &instance);
         if (!added) collision = ResultKeyCollision{known->first, Describe(*known->second), Describe(instance)};
     });
     return collision;

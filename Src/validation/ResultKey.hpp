@@ -10,7 +10,8 @@
 
 namespace Gridmark {
 
-// The GlobalId as the row writes it: byte for byte, up to a zero byte, which the row cannot hold.
+// The GlobalId as the row writes it: byte for byte, up to a zero byte, which the row cannot hold. An unset
+// GlobalId is written as an empty field.
 std::string_view WrittenResultKey(std::string_view globalId);
 
 // Two checked instances whose GlobalIds are written under one key.
@@ -20,8 +21,8 @@ struct ResultKeyCollision {
     std::string second;
 };
 
-// Looks at every instance the check walks (products and systems) only when some GlobalId is not written as
-// the file holds it; other GlobalIds are their own keys (the file's GlobalIds are unique).
+// Looks at every instance the check walks (products and systems) when some GlobalId is not written as the
+// file holds it (unset, or holding a zero byte); otherwise every key is the file's own GlobalId.
 std::optional<ResultKeyCollision> FindResultKeyCollision(IfcParse::IfcFile& file);
 
 }  // namespace Gridmark

@@ -108,7 +108,7 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
     }
     if (collision) {
         HostWriteSessionReport("Can't read the Ifc file %s: the elements %s and %s would both be written to the result "
-                               "file under the GlobalId \"%s\" (a GlobalId is written up to a zero byte)",
+                               "file under the GlobalId \"%s\" (an unset GlobalId is written empty, one holding a zero byte up to it)",
                                false, path, collision->first, collision->second, collision->key);
         return nullptr;
     }

@@ -211,14 +211,28 @@ TEST_F(DamagedExport, InstancesTheLibraryCannotReadEndTheRunWithTheFirstNamed)
 // two walls whose keys would read alike would share a row's flags.
 TEST_F(DamagedExport, TwoGlobalIdsWrittenUnderOneKeyEndTheRunNamingBoth)
 {
-    ExportText(Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW02'", "'1Oq3bH7Nz0XvK6m9cTeW03\\X\\00x'"));
-    RunValidatorMenu();
+    const struct {
+        const char* second;
+        const char* third;
+        const char* key;
+    } cases[] = {
+        {"'1Oq3bH7Nz0XvK6m9cTeW03\\X\\00x'", "'1Oq3bH7Nz0XvK6m9cTeW03'", "1Oq3bH7Nz0XvK6m9cTeW03"},
+    };
+    for (const auto& keys : cases) {
+        SCOPED_TRACE(keys.second);
+        const std::size_t reportStart = host.SessionReport().size();
+        TQ::Driver::ClearAlerts();
+        std::string model = Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW02'", keys.second);
+        ExportText(Replaced(model, "'1Oq3bH7Nz0XvK6m9cTeW03'", keys.third));
+        RunValidatorMenu();
 
-    ExpectStoppedRun(ReadAlert);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
-                                                      ": the elements #11 IfcWall and #12 IfcWall would both be written "
-                                                      "to the result file under the GlobalId \"1Oq3bH7Nz0XvK6m9cTeW03\" "
-                                                      "(a GlobalId is written up to a zero byte)"});
+        ExpectStoppedRun(ReadAlert);
+        EXPECT_EQ(ReportTexts(reportStart),
+                  std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                           ": the elements #11 IfcWall and #12 IfcWall would both be written to the "
+                                           "result file under the GlobalId \"" + keys.key +
+                                           "\" (an unset GlobalId is written empty, one holding a zero byte up to it)"});
+    }
 }
 
 // Allocations made while the new result file is being written: those of the check.
