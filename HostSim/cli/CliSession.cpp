@@ -82,8 +82,10 @@ CliSession::CliSession(const HostOptions& options, const std::string& modulePath
     }
     // The object accessor of the host finds elements by their GlobalIds.
     const HostModel& loaded = host_->LoadedModel();
-    for (std::size_t i = 0; i < loaded.elements.size() && i < loaded.globalIds.size(); ++i)
+    for (std::size_t i = 0; i < loaded.elements.size() && i < loaded.globalIds.size(); ++i) {
         host_->Model().elementsByGlobalId[loaded.globalIds[i]] = ModelHost::ToAPIGuid(loaded.elements[i]);
+        elementIndex_.emplace(BV::Guid::FromBytes(loaded.elements[i]), i);
+    }
     if (!host_->Start(modulePath)) {
         const std::string why = host_->LoadError().empty() ? "an entry point failed" : host_->LoadError();
         throw std::runtime_error("the add-on module " + modulePath + " did not start: " + why);
@@ -170,9 +172,8 @@ std::string ResultCsvLine(const CliSession& session)
 
 std::string CliSession::GlobalIdOf(const API_Guid& element) const
 {
-    const HostModel& model = host_->LoadedModel();
-    for (std::size_t i = 0; i < model.elements.size() && i < model.globalIds.size(); ++i)
-        if (ModelHost::ToAPIGuid(model.elements[i]) == element) return model.globalIds[i];
+    const auto found = elementIndex_.find(APIGuidToGuid(element));
+    if (found != elementIndex_.end()) return host_->LoadedModel().globalIds[found->second];
     return APIGuidToGuid(element).ToString();
 }
 

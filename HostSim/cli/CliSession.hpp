@@ -7,10 +7,12 @@
 #include "cli/SetupDialogDriving.hpp"
 
 #include "core/ModelHost.hpp"
+#include "BV/Guid.hpp"
 #include "TQ/Driver.hpp"
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace HostSim {
@@ -76,6 +78,7 @@ private:
     std::string driveRoot_;
     std::vector<SessionEvent> events_;
     std::unique_ptr<HostSim::ModelHost> host_;
+    std::unordered_map<BV::Guid, std::size_t> elementIndex_;  // host element to its place in the model
 };
 
 }  // namespace HostSim
