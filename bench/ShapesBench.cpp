@@ -1,4 +1,4 @@
-// gridmark_shapes_bench [--reps R] [--shape repeated|shared|storeys] [--keep FOLDER]
+// gridmark_shapes_bench [--reps R] [--shape repeated|shared|storeys [--n N]...] [--keep FOLDER]
 //
 // The whole validation run on models shaped to defeat a check or loader that multiplies what the file
 // repeats: one column listed N times in one relation whose set lists one property N times (N = 30,000 and
@@ -8,6 +8,7 @@
 // (open, parse, free: the baseline), the host simulator's model loader alone (HostSim::LoadHostModel), and
 // the whole run through the real module as gridmark_run_bench times it. Prints the medians, the ratios to
 // the baseline (goal: at most 2x) and how each grows from the smaller N to the larger (goal: linear).
+// --n (with --shape) times that shape at the sizes given instead, to see how a cost grows.
 
 #include "AdversarialShapes.hpp"
 #include "BenchFolder.hpp"
@@ -60,7 +61,7 @@ const std::vector<Case> Cases = {
 
 [[noreturn]] void Usage(const char* problem)
 {
-    std::fprintf(stderr, "%s: %s\nusage: %s [--reps R] [--shape repeated|shared|storeys] [--keep FOLDER]\n",
+    std::fprintf(stderr, "%s: %s\nusage: %s [--reps R] [--shape repeated|shared|storeys [--n N]...] [--keep FOLDER]\n",
                  ProgramName, problem, ProgramName);
     std::exit(2);
 }
@@ -185,14 +186,17 @@ Figures Measure(const Case& what, const fs::path& folder, const fs::path& xlsxPa
     return figures;
 }
 
-void PrintGrowth(const Figures& small, const Figures& large, double fixedRun)
+// Growth of each workload, as measured and less what the tiny model takes (the fixed cost).
+void PrintGrowth(const Figures& small, const Figures& large, const Figures& tiny)
 {
     const double n = static_cast<double>(large.what.n) / static_cast<double>(small.what.n);
     const double bytes = static_cast<double>(large.bytes) / static_cast<double>(small.bytes);
-    std::printf("%-9s N x%.2f, file x%.2f: parse x%.2f, loader x%.2f, whole run x%.2f (less the fixed %.2f s: x%.2f)\n",
+    auto growth = [](double smallTime, double largeTime, double fixed) { return (largeTime - fixed) / (smallTime - fixed); };
+    std::printf("%-9s N x%.2f, file x%.2f: parse x%.2f, loader x%.2f, whole run x%.2f; less the tiny model's: parse "
+                "x%.2f, loader x%.2f, whole run x%.2f\n",
                 GridmarkBench::ShapeName(small.what.shape), n, bytes, large.parse / small.parse,
-                large.loader / small.loader, large.run / small.run, fixedRun,
-                (large.run - fixedRun) / (small.run - fixedRun));
+                large.loader / small.loader, large.run / small.run, growth(small.parse, large.parse, tiny.parse),
+                growth(small.loader, large.loader, tiny.loader), growth(small.run, large.run, tiny.run));
 }
 
 int Benchmark(int argc, char** argv)
@@ -200,6 +204,7 @@ int Benchmark(int argc, char** argv)
     int repetitions = 3;
     std::optional<Shape> only;
     std::optional<fs::path> keep;
+    std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) Usage(("missing value after " + arg).c_str());
@@ -210,12 +215,17 @@ int Benchmark(int argc, char** argv)
             Shape shape{};
             if (!GridmarkBench::ParseShape(argv[++i], shape)) Usage("unknown shape");
             only = shape;
+        } else if (arg == "--n") {
+            const long n = std::atol(argv[++i]);
+            if (n < 1) Usage("N must be positive");
+            sizes.push_back(static_cast<std::size_t>(n));
         } else if (arg == "--keep") {
             keep = fs::absolute(argv[++i]);
         } else {
             Usage(("unknown option " + arg).c_str());
         }
     }
+    if (!sizes.empty() && !only) Usage("--n needs --shape");
     const std::string self = fs::canonical("/proc/self/exe").string();
     const GridmarkBench::BenchFolder folder(keep);
     const fs::path xlsxPath = folder.Path() / "Shapes Industry Mapping.xlsx";
@@ -225,13 +235,14 @@ int Benchmark(int argc, char** argv)
     std::printf("workbook: %zu requirement rows; discipline \"%s\"; edition 1, the first view; %d runs of each "
                 "workload per size, in turn, each in a process of its own\n",
                 GridmarkBench::ShapeRequirementRows().size(), Discipline, repetitions);
-    std::vector<Figures> all;
+    std::vector<Case> cases;
     for (const Case& what : Cases) {
-        if (only && !what.fixedCost && what.shape != *only) continue;
-        all.push_back(Measure(what, folder.Path(), xlsxPath, repetitions, self));
+        if (what.fixedCost || !only || (what.shape == *only && sizes.empty())) cases.push_back(what);
     }
+    for (const std::size_t n : sizes) cases.push_back({*only, n});
+    std::vector<Figures> all;
+    for (const Case& what : cases) all.push_back(Measure(what, folder.Path(), xlsxPath, repetitions, self));
 
-    const double fixedRun = all.front().run;
     std::printf("\n%-9s %8s %10s %10s %10s %10s %8s %8s\n", "shape", "N", "file (KB)", "parse (s)", "loader (s)",
                 "run (s)", "loader/p", "run/p");
     for (const Figures& f : all) {
@@ -247,7 +258,7 @@ int Benchmark(int argc, char** argv)
     }
     std::printf("growth from the smaller N to the larger (linear: as N):\n");
     for (std::size_t i = 1; i + 1 < all.size(); ++i) {
-        if (all[i].what.shape == all[i + 1].what.shape && !all[i].what.fixedCost) PrintGrowth(all[i], all[i + 1], fixedRun);
+        if (all[i].what.shape == all[i + 1].what.shape && !all[i].what.fixedCost) PrintGrowth(all[i], all[i + 1], all.front());
     }
     if (keep) std::printf("files kept in %s\n", folder.Path().c_str());
     return 0;

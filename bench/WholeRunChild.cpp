@@ -101,8 +101,12 @@ int RunWholeRun(const std::string& hostModelPath, const std::string& xlsxPath, c
     choices.edition = 1;
     choices.discipline = discipline;
     HostSim::DialogResult dialog;
+    // The dialog's own work until it is shown (its view tree) and the user's part in it, timed apart.
+    Clock::time_point shown, clicked;
     TQ::Driver::SetModalScript([&](TQ::Driver& driver, TQ::Panel& panel) {
+        shown = Clock::now();
         dialog = HostSim::DriveSetupDialog(driver, panel, choices, loaded.viewMapRoot);
+        clicked = Clock::now();
     });
     const auto start = WorkloadStart::Now();
     host.DeliverMenuCommand(ValidatorMenu, 1);
@@ -124,6 +128,8 @@ int RunWholeRun(const std::string& hostModelPath, const std::string& xlsxPath, c
     ReportMeasurement(
         reportFd, start,
         std::to_string(listed) + " rows listed (" + Phase("setup, not timed", setupSeconds) + ", " +
+            Phase("until the dialog is shown", std::chrono::duration<double>(shown - start.wall).count()) + ", " +
+            Phase("choices made", std::chrono::duration<double>(clicked - shown).count()) + ", " +
             Phase("before SAVE", runSeconds - afterSave - host.saveSeconds) + ", " + Phase("SAVE copy", host.saveSeconds) +
             ", " + Phase("after SAVE", afterSave) + ", " + Phase("host lists", host.otherHostSeconds) + ")" +
             SaveTag + std::to_string(host.saveSeconds));
