@@ -21,7 +21,6 @@
 
 #include <ifcparse/IfcFile.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -30,12 +29,10 @@
 
 namespace {
 
-using GridmarkBench::Clock;
 using GridmarkBench::Lap;
 using GridmarkBench::Median;
 using GridmarkBench::MiB;
 using GridmarkBench::Phase;
-using GridmarkBench::SecondsSince;
 namespace fs = std::filesystem;
 
 constexpr char ProgramName[] = "gridmark_run_bench";
