@@ -15,22 +15,12 @@
 #include "BenchSummary.hpp"
 #include "BenchTiming.hpp"
 #include "ChildMeasurement.hpp"
-#include "HostModelFile.hpp"
-#include "ResultPaletteItems.hpp"
 #include "SyntheticInputs.hpp"
+#include "WholeRunChild.hpp"
 #include "WorkbookGenerator.hpp"
-
-#include "cli/SetupDialogDriving.hpp"
-#include "cli/WorkbookInstall.hpp"
-#include "core/ModelHost.hpp"
-#include "model/HostModel.hpp"
-
-#include "FW/PathMapping.hpp"
-#include "TQ/Driver.hpp"
 
 #include <ifcparse/IfcFile.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -39,21 +29,14 @@
 
 namespace {
 
-using GridmarkBench::Clock;
 using GridmarkBench::Lap;
 using GridmarkBench::Median;
 using GridmarkBench::MiB;
 using GridmarkBench::Phase;
-using GridmarkBench::ResultListItem;
-using GridmarkBench::ResultPaletteId;
-using GridmarkBench::SecondsSince;
 namespace fs = std::filesystem;
 
 constexpr char ProgramName[] = "gridmark_run_bench";
 constexpr double TimeGoal = 1.15;
-constexpr std::int16_t ValidatorMenu = 32510;
-constexpr char ResultFileName[] = "GridmarkValidatorResult.csv";
-constexpr char ExportedFileName[] = "Gridmark.ifc";
 
 // Child: the baseline workload, as gridmark_bench runs it.
 int RunBaseline(const std::string& ifcPath, int reportFd)
@@ -76,121 +59,15 @@ int RunBaseline(const std::string& ifcPath, int reportFd)
     return 0;
 }
 
-// The model host with the time of the host's own work during a run taken: the SAVE (a file copy here)
-// and the element list and translator relations the add-on asks for.
-class TimedHost : public HostSim::ModelHost {
-public:
-    using ModelHost::ModelHost;
-
-    double saveSeconds = 0.0;
-    double otherHostSeconds = 0.0;
-    Clock::time_point saveEnd;
-
-protected:
-    HostErrorCode ExportModelToFile(const FileSaveRecord& save, const IFCSaveParameters& parameters) override
-    {
-        const auto start = Clock::now();
-        const HostErrorCode code = ModelHost::ExportModelToFile(save, parameters);
-        saveEnd = Clock::now();
-        saveSeconds += std::chrono::duration<double>(saveEnd - start).count();
-        return code;
-    }
-    HostErrorCode GetElementList(const API_ElemType& type, BV::Array<API_Guid>& elements) override
-    {
-        const auto start = Clock::now();
-        const HostErrorCode code = ModelHost::GetElementList(type, elements);
-        otherHostSeconds += SecondsSince(start);
-        return code;
-    }
-    HostErrorCode GetTranslatorRelations(const API_IFCTranslatorIdentifier& translator,
-                                         TranslatorRelations& relations) override
-    {
-        const auto start = Clock::now();
-        const HostErrorCode code = ModelHost::GetTranslatorRelations(translator, relations);
-        otherHostSeconds += SecondsSince(start);
-        return code;
-    }
-};
-
-// Child, once: the host's model of the IFC file (elements, containment, translators, view map), kept in
-// a file for the run children.
-int WriteHostModel(const std::string& ifcPath, const std::string& hostModelPath, int reportFd)
-{
-    const auto start = GridmarkBench::WorkloadStart::Now();
-    const HostSim::HostModel model = HostSim::LoadHostModel(ifcPath);
-    GridmarkBench::WriteHostModelFile(model, hostModelPath);
-    GridmarkBench::ReportMeasurement(reportFd, start, std::to_string(model.elements.size()) + " host elements");
-    return 0;
-}
-
-// Child: the user's whole run. The set-up before the click (the host's model open, the module loaded,
-// the workbook installed where the add-on looks for it) is not timed.
-int RunWholeRun(const std::string& hostModelPath, const std::string& xlsxPath, const std::string& discipline,
-                const std::string& dataDir, int reportFd)
-{
-    const auto setupStart = Clock::now();
-    FW::SetDriveRoot(dataDir + "/drive");
-    HostSim::HostModel model = GridmarkBench::ReadHostModelFile(hostModelPath);
-    model.dataFolder = dataDir;
-    TimedHost host(std::move(model));
-    const HostSim::HostModel& loaded = host.LoadedModel();
-    for (std::size_t i = 0; i < loaded.elements.size() && i < loaded.globalIds.size(); ++i)
-        host.Model().elementsByGlobalId[loaded.globalIds[i]] = HostSim::ModelHost::ToAPIGuid(loaded.elements[i]);
-    if (!host.Start(GRIDMARK_MODULE_PATH)) throw std::runtime_error("the module did not start: " + host.LoadError());
-    HostSim::InstallEditionWorkbook(1, xlsxPath);
-    const double setupSeconds = SecondsSince(setupStart);
-    if (!GridmarkBench::ResetPeakMemory()) throw std::runtime_error("cannot restart the peak memory measurement");
-
-    HostSim::DialogChoices choices;
-    choices.edition = 1;
-    choices.discipline = discipline;
-    HostSim::DialogResult dialog;
-    TQ::Driver::SetModalScript([&](TQ::Driver& driver, TQ::Panel& panel) {
-        dialog = HostSim::DriveSetupDialog(driver, panel, choices, loaded.viewMapRoot);
-    });
-    const auto start = GridmarkBench::WorkloadStart::Now();
-    host.DeliverMenuCommand(ValidatorMenu, 1);
-    const double afterSave = SecondsSince(host.saveEnd);
-    const double runSeconds = SecondsSince(start.wall);
-    TQ::Driver::ClearModalScript();
-
-    // A run that ended in an alert, or left no result, measured nothing worth a ratio.
-    if (!dialog.problem.empty()) throw std::runtime_error("the setup dialog: " + dialog.problem);
-    if (!TQ::Driver::Alerts().empty()) throw std::runtime_error("the run ended with the alert \"" + TQ::Driver::Alerts().front().texts[0] + "\"");
-    if (host.Exports().empty()) throw std::runtime_error("the run saved no model");
-    const fs::path workFolder = fs::path(FW::ToNativePath(host.Exports().back().targetPath)).parent_path();
-    if (!fs::is_regular_file(workFolder / ResultFileName)) throw std::runtime_error("the run wrote no result CSV");
-    if (fs::exists(workFolder / ExportedFileName)) throw std::runtime_error("the run left the exported model behind");
-    const TQ::Panel* palette = TQ::Driver::FindPanel(ResultPaletteId);
-    if (palette == nullptr || !TQ::Driver().ReadPanel(*palette).visible) throw std::runtime_error("no result palette shown");
-    const std::size_t listed = TQ::Driver().Read(*palette, ResultListItem).rows.size();
-
-    GridmarkBench::ReportMeasurement(
-        reportFd, start,
-        std::to_string(listed) + " rows listed (" + Phase("setup, not timed", setupSeconds) + ", " +
-            Phase("before SAVE", runSeconds - afterSave - host.saveSeconds) + ", " + Phase("SAVE copy", host.saveSeconds) +
-            ", " + Phase("after SAVE", afterSave) + ", " + Phase("host lists", host.otherHostSeconds) + ")" +
-            " save=" + std::to_string(host.saveSeconds));
-    host.Finish();
-    return 0;
-}
-
 int RunChild(int argc, char** argv)
 {
     const int reportFd = GridmarkBench::ReportFdArgument(argc, argv);
     const std::string mode = argc > 2 ? argv[2] : "";
     if (reportFd < 0) GridmarkBench::ExitWithUsage(ProgramName, "a child needs --report-fd");
     if (mode == "baseline" && argc >= 4) return RunBaseline(argv[3], reportFd);
-    if (mode == "hostmodel" && argc >= 5) return WriteHostModel(argv[3], argv[4], reportFd);
-    if (mode == "run" && argc >= 7) return RunWholeRun(argv[3], argv[4], argv[5], argv[6], reportFd);
+    if (mode == "hostmodel" && argc >= 5) return GridmarkBench::WriteHostModel(argv[3], argv[4], reportFd);
+    if (mode == "run" && argc >= 7) return GridmarkBench::RunWholeRun(argv[3], argv[4], argv[5], argv[6], reportFd);
     GridmarkBench::ExitWithUsage(ProgramName, "unknown child workload");
-}
-
-// The SAVE time the run child appends to its detail as " save=SECONDS".
-double SaveSecondsOf(const std::string& detail)
-{
-    const auto at = detail.rfind(" save=");
-    return at == std::string::npos ? 0.0 : std::stod(detail.substr(at + 6));
 }
 
 struct Series {
@@ -233,8 +110,8 @@ int RunBenchmark(const GridmarkBench::BenchOptions& options, const std::string& 
                 fs::remove_all(dataDir / "Gridmark Validator");
                 m = GridmarkBench::MeasureInChild(self, {"--child", "run", hostModelPath.string(), xlsxPath.string(),
                                                          options.discipline, dataDir.string()});
-                runDetail = m.detail.substr(0, m.detail.rfind(" save="));
-                series.save.push_back(SaveSecondsOf(m.detail));
+                runDetail = GridmarkBench::WithoutSaveSeconds(m.detail);
+                series.save.push_back(GridmarkBench::SaveSecondsOf(m.detail));
             }
             series.wall.push_back(m.seconds);
             series.cpu.push_back(m.workloadCpuSeconds);

@@ -120,6 +120,9 @@ HostErrorCode ModelHost::GetNavigatorChildItems(const API_NavigatorItem& parent,
     const auto found = viewItems_.find(APIGuidToGuid(parent.guid));
     if (found == viewItems_.end()) return NoError;
     const ViewMapItem* item = found->second;
+    // A navigator record is 3,384 bytes: growing the array one doubling at a time would copy and fault in
+    // as much again for a folder of thousands of storeys.
+    children.EnsureCapacity(children.GetSize() + item->children.size());
     for (const ViewMapItem& child : item->children) children.Push(MakeNavigatorItem(child, ViewMapId));
     return NoError;
 }
