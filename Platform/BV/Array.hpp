@@ -21,7 +21,11 @@ public:
     void Push(T&& item) { items_.push_back(std::move(item)); }
     void Delete(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
     void Clear() { items_.clear(); }
-    void EnsureCapacity(std::size_t capacity) { items_.reserve(capacity); }
+    // Grows at least geometrically, so that callers asking for a little more each time stay linear.
+    void EnsureCapacity(std::size_t capacity)
+    {
+        if (capacity > items_.capacity()) items_.reserve(std::max(capacity, 2 * items_.capacity()));
+    }
 
     T& operator[](std::size_t index) { return items_[index]; }
     const T& operator[](std::size_t index) const { return items_[index]; }

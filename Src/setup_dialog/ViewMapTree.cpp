@@ -77,6 +77,8 @@ void GridmarkValidatorDialog::AddNavigatorChildren(std::int32_t treeItem, API_Na
         ReportNavigatorError(code);
         return;
     }
+    // A record is large, so a folder of many views would otherwise copy the list at every growth.
+    navigatorItems.EnsureCapacity(navigatorItems.GetSize() + children.GetSize());
     for (std::size_t i = 0; i < children.GetSize(); ++i) {
         const API_NavigatorItem& child = children[i];
         if (IsFolderItem(child.itemType)) {
