@@ -653,26 +653,36 @@ void Reader::CheckReferences()
 
 void Reader::CheckGlobalIds()
 {
-    // Sorted by text, each text's instances in file order; of the GlobalIds given twice, the one met second first.
-    std::stable_sort(globalIds_.begin(), globalIds_.end(),
-                     [](const GlobalIdEntry& a, const GlobalIdEntry& b) { return a.text < b.text; });
+    // By a hash of the text, which sorts faster than the texts; equal hashes are then compared as texts.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(globalIds_.size());
+    for (std::size_t i = 0; i < globalIds_.size(); ++i)
+        byHash[i] = {std::hash<std::string_view>{}(globalIds_[i].text), static_cast<std::uint32_t>(i)};
+    std::sort(byHash.begin(), byHash.end());
+    // Of the GlobalIds given twice, the one whose second instance comes first in the file.
     const GlobalIdEntry* first = nullptr;
     const GlobalIdEntry* second = nullptr;
-    for (std::size_t i = 1; i < globalIds_.size(); ++i) {
-        if (globalIds_[i].text != globalIds_[i - 1].text) continue;
-        if (second == nullptr || globalIds_[i].line < second->line ||
-            (globalIds_[i].line == second->line && globalIds_[i].number < second->number)) {
-            first = &globalIds_[i - 1];
-            second = &globalIds_[i];
+    for (std::size_t i = 0; i < byHash.size();) {
+        std::size_t end = i + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[i].first) ++end;
+        for (std::size_t a = i; a < end; ++a) {
+            for (std::size_t b = a + 1; b < end; ++b) {
+                // Indexes within one hash ascend, as the sort breaks ties by them: a is the earlier instance.
+                const GlobalIdEntry& earlier = globalIds_[byHash[a].second];
+                const GlobalIdEntry& later = globalIds_[byHash[b].second];
+                if (earlier.text != later.text) continue;
+                if (second == nullptr || byHash[b].second < static_cast<std::size_t>(second - globalIds_.data())) {
+                    first = &earlier;
+                    second = &later;
+                }
+                break;
+            }
         }
+        i = end;
     }
-    if (second != nullptr) {
-        // The first of the instances sharing the text, in file order.
-        while (first != globalIds_.data() && (first - 1)->text == first->text) --first;
+    if (second != nullptr)
         Refuse("the GlobalId " + std::string(second->text) + " is given to two instances in it, #" +
                std::to_string(first->number) + " (" + ClassOf(first->number) + ") and #" + std::to_string(second->number) +
                " (" + ClassOf(second->number) + ")" + AtLine(second->line));
-    }
     globalIds_ = {};
 }
 

@@ -32,19 +32,27 @@ public:
         }
         c_.typedWords_ = (typed + 63) / 64;
 
-        for (const IfcParse::entity* entity : byNumber_) {
-            Entity& entry = c_.entities_[numberOf_[entity]];
-            entry.firstAttribute = static_cast<std::uint32_t>(c_.attributes_.size());
-            const std::vector<const IfcParse::attribute*> all = entity->all_attributes();
-            const std::vector<bool>& derived = entity->derived();
-            for (std::size_t i = 0; i < all.size(); ++i) {
+        // Supertypes are numbered before their subtypes, whose inherited attributes are the supertype's.
+        for (std::uint32_t number = 0; number < byNumber_.size(); ++number) {
+            const IfcParse::entity* entity = byNumber_[number];
+            const std::uint32_t first = static_cast<std::uint32_t>(c_.attributes_.size());
+            c_.entities_[number].firstAttribute = first;
+            if (const IfcParse::entity* supertype = entity->supertype()) {
+                const Entity& inherited = c_.entities_[numberOf_[supertype]];
+                for (std::uint32_t i = 0; i < inherited.attributes; ++i)
+                    c_.attributes_.push_back(c_.attributes_[inherited.firstAttribute + i]);
+            }
+            for (const IfcParse::attribute* own : entity->attributes()) {
                 Attribute attribute;
-                attribute.type = TypeOf(all[i]->type_of_attribute());
-                attribute.optional = all[i]->optional();
-                attribute.derived = i < derived.size() && derived[i];
-                attribute.name = &all[i]->name();
+                attribute.type = TypeOf(own->type_of_attribute());
+                attribute.optional = own->optional();
+                attribute.name = &own->name();
                 c_.attributes_.push_back(attribute);
             }
+            // A subtype may redeclare an inherited attribute as derived.
+            const std::vector<bool>& derived = entity->derived();
+            for (std::size_t i = 0; i < derived.size() && first + i < c_.attributes_.size(); ++i)
+                c_.attributes_[first + i].derived = derived[i];
         }
         for (const IfcParse::declaration* declaration : schema_.declarations()) {
             Declaration entry;
@@ -197,10 +205,10 @@ private:
     SchemaCatalogue& c_;
     const IfcParse::schema_definition& schema_;
     std::map<Type::Kind, TypeId> simple_;
-    std::map<const IfcParse::entity*, std::uint32_t> numberOf_;
+    std::unordered_map<const IfcParse::entity*, std::uint32_t> numberOf_;
     std::vector<const IfcParse::entity*> byNumber_;
-    std::map<const IfcParse::declaration*, std::uint32_t> typedNumber_;
-    std::map<const IfcParse::declaration*, TypeId> named_;
+    std::unordered_map<const IfcParse::declaration*, std::uint32_t> typedNumber_;
+    std::unordered_map<const IfcParse::declaration*, TypeId> named_;
 };
 
 SchemaCatalogue::SchemaCatalogue(const IfcParse::schema_definition& schema) : name_(schema.name())
