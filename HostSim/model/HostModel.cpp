@@ -196,10 +196,19 @@ void ApplyDescription(HostModel& model, const std::string& descriptionPath)
     }
 }
 
+// The mandatory attributes the loader reads: unset, the library cannot answer them.
+constexpr ExchangeStructure::ReadAttribute LoadedAttributes[] = {
+    {"IfcRoot", "GlobalId"},
+    {"IfcRelContainedInSpatialStructure", "RelatedElements"},
+    {"IfcRelContainedInSpatialStructure", "RelatingStructure"},
+    {"IfcRelAggregates", "RelatingObject"},
+    {"IfcRelAggregates", "RelatedObjects"},
+};
+
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
     // IfcOpenShell's parser sees only what the reader found whole and as its schema declares it.
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath);
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath, LoadedAttributes);
     if (reading.outcome != ExchangeStructure::Reading::Outcome::Read)
         throw ModelReadError(ExchangeStructure::Describe(reading));
     IfcParseLog::ParsedInFull parsed;

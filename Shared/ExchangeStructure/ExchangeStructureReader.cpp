@@ -46,9 +46,9 @@ private:
     std::unordered_set<std::uint64_t> sparse_;
 };
 
-// What a header entity's parameter is: a text, a list of texts (with how many), or something else.
+// What a header entity's parameter is: a text, a list of texts (with how many), unset, or something else.
 struct ParameterShape {
-    enum class Kind { Text, TextList, Other };
+    enum class Kind { Text, TextList, Unset, Other };
     Kind kind = Kind::Other;
     std::size_t count = 0;
     std::string_view firstText;  // TextList: its first text as written, with its quotes
@@ -59,9 +59,34 @@ enum class Section { Header, Data };
 // Where in the file the reading is, for what a file that ends there is said to be.
 enum class Place { BeforeHeader, InHeader, InData, AfterData, AfterEnd };
 
+using Catalogue = SchemaCatalogue;
+using TypeKind = Catalogue::Type::Kind;
+
+// An instance met in the DATA section: its number and entity, for the references to it.
+struct InstanceEntry {
+    std::uint32_t number;
+    std::uint32_t entity;
+};
+
+// A reference met in an attribute, checked once every instance is known.
+struct PendingReference {
+    std::uint32_t target;
+    std::uint32_t referrer;
+    std::uint32_t line;
+    Catalogue::TypeId type;  // what the attribute admits there
+    std::uint16_t attribute;
+};
+
+// A GlobalId as written, with its instance.
+struct GlobalIdEntry {
+    std::string_view text;
+    std::uint32_t number;
+    std::uint32_t line;
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : tokens_(text) {}
+    Reader(std::string_view text, std::span<const ReadAttribute> read) : tokens_(text), read_(read) {}
 
     Reading Run();
 
@@ -87,27 +112,55 @@ private:
     void ReadHeader();
     void ReadData();
     void ReadInstance(const Token& name);
-    const SchemaCatalogue::Declaration& EntityOf(const Token& keyword, bool partOfComplex = false);
-    void CheckTypedValue(const Token& keyword);
+    const Catalogue::Declaration& EntityOf(const Token& keyword, bool partOfComplex = false);
+    // The declaration a typed value names, when it may name it at all (a defined type or an enumeration).
+    const Catalogue::Declaration& TypedValueOf(const Token& keyword);
     // Reads a parameter list whose "(" was just read at the given level of nesting; answers how many
     // parameters it holds. shapes, when given, receives the shape of each; entity, when given, is the
-    // instance's entity (named by name), whose attribute types bound how deep each value may nest.
+    // number of the instance's entity, whose attribute types each value must have.
     std::size_t ReadList(std::size_t level, Section section, std::vector<ParameterShape>* shapes,
-                         const SchemaCatalogue::Declaration* entity = nullptr, const Token* name = nullptr);
+                         const Catalogue::Declaration* entity = nullptr, const Token* name = nullptr);
+    void CheckReferences();
+    void CheckGlobalIds();
 
-    // A list being read: a typed value's or a plain one, how many values so far, whether all are texts.
+    // The value of an attribute in words: the instance, its class, the attribute and the line.
+    struct ValueAt {
+        const Token* name = nullptr;  // the instance
+        const Catalogue::Entity* entity = nullptr;
+        std::size_t attribute = 0;
+    };
+    std::string AttributeOf(const ValueAt& at) const;
+    std::string AttributeWords(const ValueAt& at) const;
+    [[noreturn]] void RefuseInValue(const Token& token, const ValueAt& at);
+    std::string ClassOf(std::uint32_t number) const;
+    // Notes the first value not of its type; the instance is refused for it once its count is known.
+    void Mismatch(const ValueAt& at, const Token& token, std::string found, Catalogue::TypeId expected);
+    std::string Expected(Catalogue::TypeId type) const;
+    // Whether a token that stands for one value is of the type (recording a reference for later).
+    bool Takes(Catalogue::TypeId type, const Token& token, const ValueAt& at, std::uint32_t referrer);
+
+    // A list being read: a typed value's or a plain one, how many values so far, whether all are texts,
+    // and the type of its values.
     struct ListFrame {
         bool typed = false;
+        bool insideTyped = false;  // a typed value holds the list
         std::size_t count = 0;
         bool allTexts = true;
         std::string_view firstText;
+        Catalogue::TypeId element = Catalogue::AnyType;
     };
 
     StepTokenizer tokens_;
+    std::span<const ReadAttribute> read_;
     Reading reading_;
     std::array<ListFrame, DeepestNesting + 1> frames_;  // the lists open at once, kept for every statement
-    const SchemaCatalogue* catalogue_ = nullptr;
+    const Catalogue* catalogue_ = nullptr;
+    std::vector<std::uint8_t> unsetRefused_;  // per attribute of the catalogue: mandatory and read
     InstanceNumbers numbers_;
+    std::vector<InstanceEntry> instances_;
+    std::vector<PendingReference> references_;
+    std::vector<GlobalIdEntry> globalIds_;
+    std::string mismatch_;  // the first value of the instance being read that is not of its type
     Place place_ = Place::BeforeHeader;
 };
 
@@ -139,59 +192,154 @@ void Reader::Expect(Kind kind, const char* what, const char* where)
     if (token.kind != kind) RefuseAt(token, (std::string(where) + " is not followed by " + what).c_str());
 }
 
-const SchemaCatalogue::Declaration& Reader::EntityOf(const Token& keyword, bool partOfComplex)
+const Catalogue::Declaration& Reader::EntityOf(const Token& keyword, bool partOfComplex)
 {
-    const SchemaCatalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
+    const Catalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
     if (declaration == nullptr)
         Refuse("an instance in it is of " + std::string(keyword.text) + ", which the schema " + catalogue_->Name() +
                " does not declare" + AtLine(keyword.line));
-    if (declaration->kind != SchemaCatalogue::Declaration::Kind::Entity)
+    if (declaration->kind != Catalogue::Declaration::Kind::Entity)
         Refuse("an instance in it is of " + std::string(keyword.text) + ", which is no entity of the schema " +
                catalogue_->Name() + AtLine(keyword.line));
     // A record of a complex instance is one of its supertypes, abstract or not.
-    if (declaration->abstract && !partOfComplex)
+    if (catalogue_->EntityAt(declaration->number).abstract && !partOfComplex)
         Refuse("an instance in it is of " + std::string(keyword.text) + ", an abstract entity of the schema " +
                catalogue_->Name() + ", of which no instance can be" + AtLine(keyword.line));
     return *declaration;
 }
 
-void Reader::CheckTypedValue(const Token& keyword)
+const Catalogue::Declaration& Reader::TypedValueOf(const Token& keyword)
 {
-    const SchemaCatalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
+    const Catalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
     const std::string name(keyword.text);
     if (declaration == nullptr)
         Refuse("a typed value in it names " + name + ", which the schema " + catalogue_->Name() + " does not declare" +
                AtLine(keyword.line));
     switch (declaration->kind) {
         // Enumerations are defined types of EXPRESS too, written typed where a select holds one.
-        case SchemaCatalogue::Declaration::Kind::DefinedType:
-        case SchemaCatalogue::Declaration::Kind::Enumeration: return;
-        case SchemaCatalogue::Declaration::Kind::Entity:
+        case Catalogue::Declaration::Kind::DefinedType:
+        case Catalogue::Declaration::Kind::Enumeration: return *declaration;
+        case Catalogue::Declaration::Kind::Entity:
             Refuse("a typed value in it names the entity " + name + ", not a defined type" + AtLine(keyword.line));
-        case SchemaCatalogue::Declaration::Kind::Select:
+        case Catalogue::Declaration::Kind::Select:
             Refuse("a typed value in it names the select type " + name + ", not a defined type" + AtLine(keyword.line));
+    }
+    return *declaration;
+}
+
+std::string Reader::AttributeOf(const ValueAt& at) const
+{
+    return AttributeWords(at) + " in it";
+}
+
+std::string Reader::AttributeWords(const ValueAt& at) const
+{
+    if (at.attribute >= at.entity->attributes)
+        return "the attribute " + std::to_string(at.attribute + 1) + " of the instance " + std::string(at.name->text) +
+               " (" + *at.entity->name + ")";
+    const Catalogue::Attribute& attribute = catalogue_->AttributeAt(at.entity->firstAttribute + std::uint32_t(at.attribute));
+    return "the attribute " + *attribute.name + " of the instance " + std::string(at.name->text) + " (" +
+           *at.entity->name + ")";
+}
+
+void Reader::RefuseInValue(const Token& token, const ValueAt& at)
+{
+    // A token the standard does not define, inside an instance: the attribute it stands in, too.
+    if (token.kind == Kind::Error && !tokens_.EndedInsideToken() && at.entity != nullptr)
+        Refuse(tokens_.BareProblem() + ", in " + AttributeWords(at) + AtLine(tokens_.ProblemLine()));
+    RefuseInList(token);
+}
+
+std::string Reader::Expected(Catalogue::TypeId id) const
+{
+    const Catalogue::Type& type = catalogue_->TypeAt(id);
+    switch (type.kind) {
+        case TypeKind::Any: return "a value";
+        case TypeKind::Text: return "a text";
+        case TypeKind::Integer: return "an integer";
+        case TypeKind::Number: return "a number";
+        case TypeKind::Boolean: return "a boolean (.T. or .F.)";
+        case TypeKind::Logical: return "a logical (.T., .F. or .U.)";
+        case TypeKind::Binary: return "a binary";
+        case TypeKind::Enumeration: return "a literal of " + *type.name;
+        case TypeKind::Entity: return "a reference to an instance of " + *type.name;
+        case TypeKind::Select: return "a reference or a typed value of the select " + *type.name;
+        case TypeKind::List: return "a list";
+    }
+    return "a value";
+}
+
+void Reader::Mismatch(const ValueAt& at, const Token& token, std::string found, Catalogue::TypeId expected)
+{
+    if (!mismatch_.empty()) return;
+    const Catalogue::Type& type = catalogue_->TypeAt(expected);
+    if (token.kind == Kind::Enumeration && type.kind == TypeKind::Enumeration) {
+        mismatch_ = AttributeOf(at) + " holds " + std::string(token.text) + ", which is no literal of " + *type.name +
+                    AtLine(token.line);
+        return;
+    }
+    mismatch_ = AttributeOf(at) + " holds " + found + " where " + Expected(expected) + " belongs" + AtLine(token.line);
+}
+
+// What a token that stands for a value is, in words.
+std::string Found(const Token& token)
+{
+    switch (token.kind) {
+        case Kind::String: return "a text";
+        case Kind::Integer: return "an integer";
+        case Kind::Real: return "a real";
+        case Kind::Binary: return "a binary";
+        case Kind::Enumeration: return "the enumeration value " + std::string(token.text);
+        case Kind::InstanceName: return "a reference";
+        case Kind::Dollar: return "an unset value ($)";
+        case Kind::Star: return "a derived value (*)";
+        case Kind::Open: return "a list";
+        case Kind::Keyword: return "the typed value " + std::string(token.text);
+        default: return "a value";
+    }
+}
+
+bool Reader::Takes(Catalogue::TypeId id, const Token& token, const ValueAt& at, std::uint32_t referrer)
+{
+    const Catalogue::Type& type = catalogue_->TypeAt(id);
+    switch (token.kind) {
+        case Kind::String: return type.kind == TypeKind::Text;
+        case Kind::Integer: return type.kind == TypeKind::Integer || type.kind == TypeKind::Number;
+        case Kind::Real: return type.kind == TypeKind::Number;
+        case Kind::Binary: return type.kind == TypeKind::Binary;
+        case Kind::Enumeration: {
+            const std::string_view literal = token.text.substr(1, token.text.size() - 2);
+            if (type.kind == TypeKind::Boolean) return literal == "T" || literal == "F";
+            if (type.kind == TypeKind::Logical) return literal == "T" || literal == "F" || literal == "U";
+            return type.kind == TypeKind::Enumeration && catalogue_->HasLiteral(type.members, literal);
+        }
+        case Kind::InstanceName:
+            if (type.kind != TypeKind::Entity && type.kind != TypeKind::Select) return false;
+            // IfcOpenShell drops every reference to or from #0 without a word.
+            if (token.number == 0) {
+                if (mismatch_.empty()) mismatch_ = AttributeOf(at) + " refers to #0, which IfcOpenShell passes over" + AtLine(token.line);
+                return true;
+            }
+            references_.push_back({static_cast<std::uint32_t>(token.number), referrer,
+                                   static_cast<std::uint32_t>(token.line), id, static_cast<std::uint16_t>(at.attribute)});
+            return true;
+        default: return false;
     }
 }
 
 std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<ParameterShape>* shapes,
-                             const SchemaCatalogue::Declaration* entity, const Token* name)
+                             const Catalogue::Declaration* declaration, const Token* name)
 {
     std::array<ListFrame, DeepestNesting + 1>& frames = frames_;
     frames[0] = ListFrame{};
     std::size_t depth = 1;  // frames in use; frames[0] is the list whose "(" was read
     std::size_t topCount = 0;
     bool expectValue = true;
-    std::size_t valueDepth = 0;  // how deep the current parameter's value has nested so far
-    // A parameter's value nested deeper than its attribute's type allows: IfcOpenShell's parser drops
-    // what it does not expect.
-    const auto checkDepth = [&](std::size_t line) {
-        if (entity != nullptr && topCount != 0 && topCount <= entity->depths.size() &&
-            valueDepth > entity->depths[topCount - 1])
-            Refuse("the attribute " + std::to_string(topCount) + " of the instance " + std::string(name->text) +
-                   " in it is nested " + std::to_string(valueDepth) + " levels deep, but its type allows " +
-                   std::to_string(entity->depths[topCount - 1]) + AtLine(line));
-        valueDepth = 0;
-    };
+    const Catalogue::Entity* entity = declaration != nullptr ? &catalogue_->EntityAt(declaration->number) : nullptr;
+    const std::uint32_t referrer = name != nullptr ? static_cast<std::uint32_t>(name->number) : 0;
+    const bool keepsGlobalId = declaration != nullptr && declaration->number >= catalogue_->GlobalIdFirst() &&
+                               declaration->number < catalogue_->GlobalIdEnd();
+    ValueAt at{name, entity, 0};
     for (;;) {
         const Token token = Next();
         ListFrame& frame = frames[depth - 1];
@@ -203,42 +351,99 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                 // falls through to the closing below
             } else {
                 ++frame.count;
-                if (depth == 1) ++topCount;
+                Catalogue::TypeId expected = frame.element;
+                if (depth == 1) {
+                    ++topCount;
+                    at.attribute = topCount - 1;
+                    expected = entity != nullptr && topCount <= entity->attributes
+                                   ? catalogue_->AttributeAt(entity->firstAttribute + std::uint32_t(topCount - 1)).type
+                                   : Catalogue::AnyType;
+                }
+                // The attribute's type takes the value, a list of its members' type or a typed value of it.
+                const bool checked = expected != Catalogue::AnyType;
                 switch (token.kind) {
                     case Kind::String:
                         if (frame.count == 1) frame.firstText = token.text;
                         if (depth == 1 && shapes) shapes->push_back({ParameterShape::Kind::Text, 0, {}});
+                        if (checked && !Takes(expected, token, at, referrer)) Mismatch(at, token, Found(token), expected);
+                        if (depth == 1 && keepsGlobalId && topCount == 1)
+                            globalIds_.push_back({token.text, referrer, static_cast<std::uint32_t>(token.line)});
                         expectValue = false;
                         continue;
                     case Kind::Dollar:
                     case Kind::Star:
+                        frame.allTexts = false;
+                        if (depth == 1 && shapes)
+                            shapes->push_back({token.kind == Kind::Dollar ? ParameterShape::Kind::Unset : ParameterShape::Kind::Other, 0, {}});
+                        if (entity != nullptr && mismatch_.empty()) {
+                            const std::uint32_t index = entity->firstAttribute + std::uint32_t(at.attribute);
+                            // Unset or derived stand for a whole attribute, never for a member or a typed value's value.
+                            if (depth > 1) {
+                                Mismatch(at, token, Found(token), frame.element);
+                            } else if (topCount <= entity->attributes) {
+                                const Catalogue::Attribute& attribute = catalogue_->AttributeAt(index);
+                                if (token.kind == Kind::Star && !attribute.derived)
+                                    mismatch_ = AttributeOf(at) + " holds a derived value (*), but the attribute is not derived" +
+                                                AtLine(token.line);
+                                if (token.kind == Kind::Dollar && index < unsetRefused_.size() && unsetRefused_[index] != 0)
+                                    mismatch_ = AttributeOf(at) + " is unset ($), but the attribute is mandatory" +
+                                                AtLine(token.line);
+                            }
+                        }
+                        expectValue = false;
+                        continue;
+                    case Kind::InstanceName:
+                        frame.allTexts = false;
+                        if (depth == 1 && shapes) shapes->push_back({});
+                        if (checked && !Takes(expected, token, at, referrer)) Mismatch(at, token, Found(token), expected);
+                        // IfcOpenShell 0.8.1 reads a typed value holding references as unset
+                        // (IFCPROPERTYSETDEFINITIONSET((#5))), so its instances would go unread.
+                        if ((frame.typed || frame.insideTyped) && entity != nullptr && mismatch_.empty())
+                            mismatch_ = AttributeOf(at) + " holds a reference inside a typed value, which IfcOpenShell "
+                                                          "reads as unset" + AtLine(token.line);
+                        expectValue = false;
+                        continue;
                     case Kind::Integer:
                     case Kind::Real:
                     case Kind::Binary:
                     case Kind::Enumeration:
-                    case Kind::InstanceName:
                         frame.allTexts = false;
                         if (depth == 1 && shapes) shapes->push_back({});
+                        if (checked && !Takes(expected, token, at, referrer)) Mismatch(at, token, Found(token), expected);
                         expectValue = false;
                         continue;
                     case Kind::Open:
                     case Kind::Keyword: {
                         frame.allTexts = false;
+                        Catalogue::TypeId inner = Catalogue::AnyType;
                         if (token.kind == Kind::Keyword) {
                             const Token open = Next();
                             if (open.kind != Kind::Open) {
-                                if (open.kind == Kind::Error || open.kind == Kind::End) RefuseAt(open, "");
+                                if (open.kind == Kind::Error || open.kind == Kind::End) RefuseInValue(open, at);
                                 Refuse("a word in it stands where a value belongs" + AtLine(token.line));
                             }
-                            if (section == Section::Data) CheckTypedValue(token);
-                            else Refuse("a typed value stands in its HEADER section" + AtLine(token.line));
+                            if (section != Section::Data) Refuse("a typed value stands in its HEADER section" + AtLine(token.line));
+                            const Catalogue::Declaration& typed = TypedValueOf(token);
+                            if (checked) {
+                                // A typed value stands where a select admits its type.
+                                const Catalogue::Type& type = catalogue_->TypeAt(expected);
+                                if (type.kind == TypeKind::Select && catalogue_->AdmitsTypedValue(type.members, typed.number))
+                                    inner = typed.value;
+                                else
+                                    Mismatch(at, token, Found(token), expected);
+                            }
+                        } else if (checked) {
+                            const Catalogue::Type& type = catalogue_->TypeAt(expected);
+                            if (type.kind == TypeKind::List) inner = type.element;
+                            else Mismatch(at, token, Found(token), expected);
                         }
                         if (level + depth > DeepestNesting)
                             Refuse("it is nested deeper than " + std::to_string(DeepestNesting) +
                                    " levels of parentheses" + AtLine(token.line));
                         frames[depth] = ListFrame{};
                         frames[depth].typed = token.kind == Kind::Keyword;
-                        valueDepth = std::max(valueDepth, depth);
+                        frames[depth].insideTyped = frame.typed || frame.insideTyped;
+                        frames[depth].element = mismatch_.empty() ? inner : Catalogue::AnyType;
                         ++depth;
                         continue;
                     }
@@ -249,21 +454,22 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                     case Kind::Semicolon:
                     case Kind::Equals:
                     case Kind::End:
-                    case Kind::Error: RefuseInList(token);
+                    case Kind::Error: RefuseInValue(token, at);
                 }
             }
         }
         // After a value: a comma, or the end of the list.
         if (token.kind == Kind::Comma) {
             if (frame.typed) Refuse("a typed value in it holds more than one value" + AtLine(token.line));
-            if (depth == 1) checkDepth(token.line);
             expectValue = true;
             continue;
         }
         if (token.kind == Kind::Close) {
-            if (depth == 1) checkDepth(token.line);
             --depth;
             if (depth == 0) return topCount;
+            // A typed value's empty list holds nothing the library could tell from unset.
+            if (frame.count == 0 && frames[depth - 1].typed && entity != nullptr && mismatch_.empty())
+                mismatch_ = AttributeOf(at) + " holds a typed value whose list is empty" + AtLine(token.line);
             // Typed values stand in the DATA section only, so a header's list is a plain one.
             if (depth == 1 && shapes)
                 shapes->push_back({frame.allTexts ? ParameterShape::Kind::TextList : ParameterShape::Kind::Other,
@@ -275,7 +481,7 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
             case Kind::Semicolon:
             case Kind::Equals:
             case Kind::End:
-            case Kind::Error: RefuseInList(token);
+            case Kind::Error: RefuseInValue(token, at);
             default: Refuse("two values in a list in it are not separated by a comma" + AtLine(token.line));
         }
     }
@@ -325,12 +531,16 @@ void Reader::ReadHeader()
         if (met == required.size()) continue;  // a further header entity: read, not used
         const Required& want = required[met++];
         bool asDefined = shapes.size() == want.shape.size();
-        for (std::size_t i = 0; asDefined && i < shapes.size(); ++i) asDefined = shapes[i].kind == want.shape[i];
+        // Exporters write $ for header values they do not know; nothing reads them but the schema's name.
+        for (std::size_t i = 0; asDefined && i < shapes.size(); ++i)
+            asDefined = shapes[i].kind == want.shape[i] || shapes[i].kind == ParameterShape::Kind::Unset;
         if (!asDefined)
             Refuse("its header entity " + std::string(want.name) + " does not hold " + want.described +
                    AtLine(keyword.line));
         if (want.name == "FILE_SCHEMA") {
             const ParameterShape& schemas = shapes[0];
+            if (schemas.kind == ParameterShape::Kind::Unset)
+                Refuse("its FILE_SCHEMA names no schema; an IFC file is written in one" + AtLine(keyword.line));
             if (schemas.count != 1)
                 Refuse("its FILE_SCHEMA names " + std::to_string(schemas.count) +
                        " schemas; an IFC file is written in one" + AtLine(keyword.line));
@@ -340,6 +550,7 @@ void Reader::ReadHeader()
             if (catalogue_ == nullptr)
                 Refuse("its FILE_SCHEMA names '" + name + "', a schema IfcOpenShell does not hold" + AtLine(keyword.line));
             reading_.schema = catalogue_->Name();
+            for (const ReadAttribute& read : read_) catalogue_->MarkMandatory(read.entity, read.attribute, unsetRefused_);
         }
     }
 }
@@ -348,6 +559,8 @@ void Reader::ReadInstance(const Token& name)
 {
     if (!numbers_.Add(name.number))
         Refuse("the instance number " + std::string(name.text) + " is given to two instances in it" + AtLine(name.line));
+    // IfcOpenShell passes over the instance #0 and every reference to it without a word.
+    if (name.number == 0) Refuse("an instance in it is numbered #0, which IfcOpenShell passes over" + AtLine(name.line));
     const Token equals = Next();
     if (equals.kind != Kind::Equals) RefuseAt(equals, "a statement in it is not of the form #N=TYPE(...);");
     const Token record = Next();
@@ -355,11 +568,15 @@ void Reader::ReadInstance(const Token& name)
         const SchemaCatalogue::Declaration& entity = EntityOf(record);
         const Token open = Next();
         if (open.kind != Kind::Open) RefuseAt(open, "an instance in it has no list of attributes");
+        instances_.push_back({static_cast<std::uint32_t>(name.number), entity.number});
+        mismatch_.clear();
         const std::size_t count = ReadList(1, Section::Data, nullptr, &entity, &name);
-        if (count != entity.attributes)
+        if (count != catalogue_->EntityAt(entity.number).attributes)
             Refuse("the instance " + std::string(name.text) + " in it has " + std::to_string(count) +
-                   " attributes, but " + std::string(record.text) + " has " + std::to_string(entity.attributes) +
+                   " attributes, but " + std::string(record.text) + " has " +
+                   std::to_string(catalogue_->EntityAt(entity.number).attributes) +
                    AtLine(record.line));
+        if (!mismatch_.empty()) Refuse(mismatch_);
     } else if (record.kind == Kind::Open) {
         // A complex instance: a record per entity, each with the attributes that entity declares itself.
         std::size_t parts = 0;
@@ -371,10 +588,11 @@ void Reader::ReadInstance(const Token& name)
             const Token open = Next();
             if (open.kind != Kind::Open) RefuseAt(open, "a record of a complex instance in it has no list of attributes");
             const std::size_t count = ReadList(2, Section::Data, nullptr);
-            if (count != entity.ownAttributes)
+            const std::uint32_t own = catalogue_->EntityAt(entity.number).ownAttributes;
+            if (count != own)
                 Refuse("the record " + std::string(part.text) + " of the instance " + std::string(name.text) +
                        " in it has " + std::to_string(count) + " attributes, but " + std::string(part.text) +
-                       " declares " + std::to_string(entity.ownAttributes) + AtLine(part.line));
+                       " declares " + std::to_string(own) + AtLine(part.line));
             ++parts;
         }
         if (parts == 0) Refuse("a complex instance in it holds no record" + AtLine(record.line));
@@ -388,6 +606,84 @@ void Reader::ReadInstance(const Token& name)
     }
     const Token end = Next();
     if (end.kind != Kind::Semicolon) RefuseAt(end, "a statement in it is not of the form #N=TYPE(...);");
+}
+
+std::string Reader::ClassOf(std::uint32_t number) const
+{
+    const auto found = std::lower_bound(instances_.begin(), instances_.end(), number,
+                                        [](const InstanceEntry& entry, std::uint32_t n) { return entry.number < n; });
+    return *catalogue_->EntityAt(found->entity).name;
+}
+
+void Reader::CheckReferences()
+{
+    // Instances in the order of their numbers, which exporters mostly write them in already.
+    const auto byNumber = [](const InstanceEntry& a, const InstanceEntry& b) { return a.number < b.number; };
+    if (!std::is_sorted(instances_.begin(), instances_.end(), byNumber))
+        std::sort(instances_.begin(), instances_.end(), byNumber);
+    // Where the numbers are dense, a table gives a number's entity at once; else a search in the sorted list.
+    constexpr std::uint32_t Missing = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> dense;
+    const std::uint64_t largest = instances_.empty() ? 0 : instances_.back().number;
+    if (largest < 2 * std::uint64_t(instances_.size()) + 1024) {
+        dense.assign(static_cast<std::size_t>(largest) + 1, Missing);
+        for (const InstanceEntry& entry : instances_) dense[entry.number] = entry.entity;
+    }
+    const auto entityOf = [&](std::uint32_t number) {
+        if (!dense.empty() || instances_.empty()) return number < dense.size() ? dense[number] : Missing;
+        const auto found = std::lower_bound(instances_.begin(), instances_.end(), number,
+                                            [](const InstanceEntry& entry, std::uint32_t n) { return entry.number < n; });
+        return found != instances_.end() && found->number == number ? found->entity : Missing;
+    };
+    for (const PendingReference& reference : references_) {
+        const std::uint32_t target = entityOf(reference.target);
+        const Catalogue::Type& type = catalogue_->TypeAt(reference.type);
+        if (target != Missing && catalogue_->AdmitsEntity(type.entities, target)) continue;
+        const std::uint32_t referrer = entityOf(reference.referrer);
+        const Catalogue::Entity& entity = catalogue_->EntityAt(referrer);
+        const Catalogue::Attribute& attribute = catalogue_->AttributeAt(entity.firstAttribute + reference.attribute);
+        std::string where = "the attribute " + *attribute.name + " of the instance #" + std::to_string(reference.referrer) +
+                            " (" + *entity.name + ") in it refers to #" + std::to_string(reference.target);
+        if (target == Missing) Refuse(where + ", which is not in the file" + AtLine(reference.line));
+        Refuse(where + ", an instance of " + *catalogue_->EntityAt(target).name + ", where " + Expected(reference.type) +
+               " belongs" + AtLine(reference.line));
+    }
+    references_ = {};
+}
+
+void Reader::CheckGlobalIds()
+{
+    // By a hash of the text, which sorts faster than the texts; equal hashes are then compared as texts.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(globalIds_.size());
+    for (std::size_t i = 0; i < globalIds_.size(); ++i)
+        byHash[i] = {std::hash<std::string_view>{}(globalIds_[i].text), static_cast<std::uint32_t>(i)};
+    std::sort(byHash.begin(), byHash.end());
+    // Of the GlobalIds given twice, the one whose second instance comes first in the file.
+    const GlobalIdEntry* first = nullptr;
+    const GlobalIdEntry* second = nullptr;
+    for (std::size_t i = 0; i < byHash.size();) {
+        std::size_t end = i + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[i].first) ++end;
+        for (std::size_t a = i; a < end; ++a) {
+            for (std::size_t b = a + 1; b < end; ++b) {
+                // Indexes within one hash ascend, as the sort breaks ties by them: a is the earlier instance.
+                const GlobalIdEntry& earlier = globalIds_[byHash[a].second];
+                const GlobalIdEntry& later = globalIds_[byHash[b].second];
+                if (earlier.text != later.text) continue;
+                if (second == nullptr || byHash[b].second < static_cast<std::size_t>(second - globalIds_.data())) {
+                    first = &earlier;
+                    second = &later;
+                }
+                break;
+            }
+        }
+        i = end;
+    }
+    if (second != nullptr)
+        Refuse("the GlobalId " + std::string(second->text) + " is given to two instances in it, #" +
+               std::to_string(first->number) + " (" + ClassOf(first->number) + ") and #" + std::to_string(second->number) +
+               " (" + ClassOf(second->number) + ")" + AtLine(second->line));
+    globalIds_ = {};
 }
 
 void Reader::ReadData()
@@ -410,6 +706,8 @@ void Reader::ReadData()
     const Token end = Next();
     if (end.kind != Kind::Semicolon) RefuseAt(end, "the ENDSEC of its DATA section is not followed by \";\"");
     place_ = Place::AfterData;
+    CheckReferences();
+    CheckGlobalIds();
 }
 
 Reading Reader::Run()
@@ -476,7 +774,7 @@ private:
 
 }  // namespace
 
-Reading ReadText(std::string_view text)
+Reading ReadText(std::string_view text, std::span<const ReadAttribute> read)
 {
     // No part of the exchange structure, and IfcOpenShell's parser takes the file for no IFC file then.
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -485,10 +783,10 @@ Reading ReadText(std::string_view text)
         marked.problem = "it begins with a byte order mark; an IFC file begins with ISO-10303-21;";
         return marked;
     }
-    return Reader(text).Run();
+    return Reader(text, read).Run();
 }
 
-Reading ReadFile(const std::string& path)
+Reading ReadFile(const std::string& path, std::span<const ReadAttribute> read)
 {
     const MappedFile file(path);
     if (!file.Opened()) return Reading{};
@@ -499,7 +797,7 @@ Reading ReadFile(const std::string& path)
         tooLarge.problem = "it is larger than 4 GiB, more than IfcOpenShell reads";
         return tooLarge;
     }
-    return ReadText(file.Text());
+    return ReadText(file.Text(), read);
 }
 
 std::string Describe(const Reading& reading)

@@ -7,10 +7,12 @@
 // Read: the tokens as the standard defines them; the grammar (ISO-10303-21;, a HEADER section with
 // FILE_DESCRIPTION, FILE_NAME and FILE_SCHEMA, one DATA section of simple and complex entity instances,
 // END-ISO-10303-21;); the schema FILE_SCHEMA names, from IfcOpenShell's own schema objects: every instance
-// is of an entity of it with exactly that entity's number of attributes, every typed value names a defined
-// type of it, and no instance number is given twice. Nesting is counted, never recursed into.
+// is of an entity of it with exactly that entity's number of attributes, every value is of its attribute's
+// type, every reference names an instance of an entity the attribute admits, no instance number is given
+// twice and no GlobalId either. Nesting is counted, never recursed into.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,16 @@ struct Reading {
     std::string problem;  // "it is nested deeper than 64 levels of parentheses (line 22)"
 };
 
-Reading ReadFile(const std::string& path);
-Reading ReadText(std::string_view text);
+// A mandatory attribute a caller reads, named by an entity and the attribute's name: the attribute of that
+// name of the entity and of every subtype. Unset ($) there, the file is refused; exporters write $ in
+// mandatory attributes nobody reads, so elsewhere it is let through.
+struct ReadAttribute {
+    std::string_view entity;     // "IfcRoot"
+    std::string_view attribute;  // "GlobalId"
+};
+
+Reading ReadFile(const std::string& path, std::span<const ReadAttribute> read = {});
+Reading ReadText(std::string_view text, std::span<const ReadAttribute> read = {});
 
 // The problem in words, or for an unopened file that it cannot be opened.
 std::string Describe(const Reading& reading);

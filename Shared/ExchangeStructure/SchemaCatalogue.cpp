@@ -4,74 +4,217 @@
 #include <ifcparse/IfcSchema.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace ExchangeStructure {
 
-namespace {
+// Works the schema's declarations into the catalogue's tables once.
+class SchemaCatalogue::Builder {
+public:
+    Builder(SchemaCatalogue& catalogue, const IfcParse::schema_definition& schema) : c_(catalogue), schema_(schema) {}
 
-std::size_t Depth(const IfcParse::parameter_type* type, std::map<const IfcParse::select_type*, std::size_t>& selects);
+    void Build()
+    {
+        c_.types_.push_back(Type{});  // AnyType
+        for (const Type::Kind kind : {Type::Kind::Text, Type::Kind::Integer, Type::Kind::Number, Type::Kind::Boolean,
+                                      Type::Kind::Logical, Type::Kind::Binary}) {
+            simple_[kind] = Add(Type{kind});
+        }
+        NumberEntities();
+        std::uint32_t typed = 0;
+        for (const IfcParse::declaration* declaration : schema_.declarations()) {
+            if (declaration->as_type_declaration() != nullptr || declaration->as_enumeration_type() != nullptr)
+                typedNumber_[declaration] = typed++;
+        }
+        c_.typedWords_ = (typed + 63) / 64;
 
-// A select's value is written typed when it is a defined type or an enumeration, which adds a level.
-std::size_t SelectDepth(const IfcParse::select_type& select, std::map<const IfcParse::select_type*, std::size_t>& selects)
-{
-    const auto [known, added] = selects.emplace(&select, 0);
-    if (!added) return known->second;  // met before, or being worked out (a select holding itself adds nothing)
-    std::size_t deepest = 0;
-    for (const IfcParse::declaration* member : select.select_list()) {
-        if (const IfcParse::select_type* inner = member->as_select_type()) {
-            deepest = std::max(deepest, SelectDepth(*inner, selects));
-        } else if (const IfcParse::type_declaration* defined = member->as_type_declaration()) {
-            deepest = std::max(deepest, 1 + Depth(defined->declared_type(), selects));
-        } else if (member->as_enumeration_type() != nullptr) {
-            deepest = std::max<std::size_t>(deepest, 1);
+        // Supertypes are numbered before their subtypes, whose inherited attributes are the supertype's.
+        for (std::uint32_t number = 0; number < byNumber_.size(); ++number) {
+            const IfcParse::entity* entity = byNumber_[number];
+            const std::uint32_t first = static_cast<std::uint32_t>(c_.attributes_.size());
+            c_.entities_[number].firstAttribute = first;
+            if (const IfcParse::entity* supertype = entity->supertype()) {
+                const Entity& inherited = c_.entities_[numberOf_[supertype]];
+                for (std::uint32_t i = 0; i < inherited.attributes; ++i)
+                    c_.attributes_.push_back(c_.attributes_[inherited.firstAttribute + i]);
+            }
+            for (const IfcParse::attribute* own : entity->attributes()) {
+                Attribute attribute;
+                attribute.type = TypeOf(own->type_of_attribute());
+                attribute.optional = own->optional();
+                attribute.name = &own->name();
+                c_.attributes_.push_back(attribute);
+            }
+            // A subtype may redeclare an inherited attribute as derived.
+            const std::vector<bool>& derived = entity->derived();
+            for (std::size_t i = 0; i < derived.size() && first + i < c_.attributes_.size(); ++i)
+                c_.attributes_[first + i].derived = derived[i];
+        }
+        for (const IfcParse::declaration* declaration : schema_.declarations()) {
+            Declaration entry;
+            if (const IfcParse::entity* entity = declaration->as_entity()) {
+                entry.kind = Declaration::Kind::Entity;
+                entry.number = numberOf_[entity];
+            } else if (declaration->as_select_type() != nullptr) {
+                entry.kind = Declaration::Kind::Select;
+            } else {
+                entry.kind = declaration->as_enumeration_type() != nullptr ? Declaration::Kind::Enumeration
+                                                                          : Declaration::Kind::DefinedType;
+                entry.number = typedNumber_[declaration];
+                entry.value = TypeOfDeclaration(declaration);
+            }
+            // The declaration's own capitalised name lives as long as the library's schema.
+            c_.byName_.emplace(std::string_view(declaration->name_uc()), entry);
         }
     }
-    selects[&select] = deepest;
-    return deepest;
-}
 
-std::size_t Depth(const IfcParse::parameter_type* type, std::map<const IfcParse::select_type*, std::size_t>& selects)
-{
-    if (type == nullptr) return 0;
-    if (const IfcParse::aggregation_type* aggregate = type->as_aggregation_type())
-        return 1 + Depth(aggregate->type_of_element(), selects);
-    if (const IfcParse::named_type* named = type->as_named_type()) {
-        const IfcParse::declaration* declared = named->declared_type();
-        if (const IfcParse::type_declaration* defined = declared->as_type_declaration())
-            return Depth(defined->declared_type(), selects);
-        if (const IfcParse::select_type* select = declared->as_select_type()) return SelectDepth(*select, selects);
+private:
+    TypeId Add(const Type& type)
+    {
+        c_.types_.push_back(type);
+        return static_cast<TypeId>(c_.types_.size() - 1);
     }
-    return 0;
-}
 
-}  // namespace
+    // Entities numbered depth first, so that an entity's subtypes follow it in one run of numbers.
+    void NumberEntities()
+    {
+        for (const IfcParse::entity* entity : schema_.entities()) {
+            if (entity->supertype() == nullptr) Number(entity);
+        }
+        c_.entityWords_ = (byNumber_.size() + 63) / 64;
+        for (const IfcParse::entity* entity : byNumber_) {
+            if (entity->name() == "IfcRoot") {
+                c_.globalIdFirst_ = numberOf_[entity];
+                c_.globalIdEnd_ = c_.entities_[numberOf_[entity]].subtypesEnd;
+            }
+        }
+    }
+
+    void Number(const IfcParse::entity* entity)
+    {
+        const auto number = static_cast<std::uint32_t>(byNumber_.size());
+        numberOf_[entity] = number;
+        byNumber_.push_back(entity);
+        c_.entities_.emplace_back();
+        for (const IfcParse::entity* subtype : entity->subtypes()) Number(subtype);
+        Entity& entry = c_.entities_[number];
+        entry.name = &entity->name();
+        entry.attributes = static_cast<std::uint32_t>(entity->attribute_count());
+        entry.ownAttributes = static_cast<std::uint32_t>(entity->attributes().size());
+        entry.abstract = entity->is_abstract();
+        entry.subtypesEnd = static_cast<std::uint32_t>(byNumber_.size());
+    }
+
+    std::uint32_t NewSet(std::vector<std::uint64_t>& sets, std::size_t words)
+    {
+        const auto set = static_cast<std::uint32_t>(sets.size() / std::max<std::size_t>(words, 1));
+        sets.resize(sets.size() + std::max<std::size_t>(words, 1), 0);
+        return set;
+    }
+
+    static void SetBit(std::vector<std::uint64_t>& sets, std::size_t words, std::uint32_t set, std::uint32_t bit)
+    {
+        sets[set * words + (bit >> 6)] |= std::uint64_t(1) << (bit & 63);
+    }
+
+    void AddEntityWithSubtypes(std::uint32_t set, const IfcParse::entity* entity)
+    {
+        const std::uint32_t first = numberOf_[entity];
+        for (std::uint32_t n = first; n < c_.entities_[first].subtypesEnd; ++n) SetBit(c_.entitySets_, c_.entityWords_, set, n);
+    }
+
+    // A select's members, through nested selects: the entities a reference may name, the types a typed value may.
+    void CollectSelect(const IfcParse::select_type& select, std::uint32_t entities, std::uint32_t members,
+                       std::set<const IfcParse::select_type*>& met)
+    {
+        if (!met.insert(&select).second) return;
+        for (const IfcParse::declaration* member : select.select_list()) {
+            if (const IfcParse::select_type* inner = member->as_select_type()) {
+                CollectSelect(*inner, entities, members, met);
+            } else if (const IfcParse::entity* entity = member->as_entity()) {
+                AddEntityWithSubtypes(entities, entity);
+            } else {
+                SetBit(c_.typedSets_, c_.typedWords_, members, typedNumber_[member]);
+            }
+        }
+    }
+
+    TypeId TypeOfDeclaration(const IfcParse::declaration* declaration)
+    {
+        if (const auto known = named_.find(declaration); known != named_.end()) return known->second;
+        TypeId id = AnyType;
+        if (const IfcParse::type_declaration* defined = declaration->as_type_declaration()) {
+            id = TypeOf(defined->declared_type());
+        } else if (const IfcParse::entity* entity = declaration->as_entity()) {
+            Type type{Type::Kind::Entity};
+            type.entities = NewSet(c_.entitySets_, c_.entityWords_);
+            AddEntityWithSubtypes(type.entities, entity);
+            type.name = &entity->name();
+            id = Add(type);
+        } else if (const IfcParse::select_type* select = declaration->as_select_type()) {
+            Type type{Type::Kind::Select};
+            type.entities = NewSet(c_.entitySets_, c_.entityWords_);
+            type.members = NewSet(c_.typedSets_, c_.typedWords_);
+            type.name = &select->name();
+            std::set<const IfcParse::select_type*> met;
+            CollectSelect(*select, type.entities, type.members, met);
+            id = Add(type);
+        } else if (const IfcParse::enumeration_type* enumeration = declaration->as_enumeration_type()) {
+            Type type{Type::Kind::Enumeration};
+            type.members = static_cast<std::uint32_t>(c_.literals_.size());
+            type.name = &enumeration->name();
+            std::vector<std::string_view> literals;
+            for (const std::string& item : enumeration->enumeration_items()) literals.emplace_back(item);
+            std::sort(literals.begin(), literals.end());
+            c_.literals_.push_back(std::move(literals));
+            id = Add(type);
+        }
+        named_[declaration] = id;
+        return id;
+    }
+
+    TypeId TypeOf(const IfcParse::parameter_type* type)
+    {
+        if (type == nullptr) return AnyType;
+        if (const IfcParse::simple_type* simple = type->as_simple_type()) {
+            switch (simple->declared_type()) {
+                case IfcParse::simple_type::binary_type: return simple_[Type::Kind::Binary];
+                case IfcParse::simple_type::boolean_type: return simple_[Type::Kind::Boolean];
+                case IfcParse::simple_type::integer_type: return simple_[Type::Kind::Integer];
+                case IfcParse::simple_type::logical_type: return simple_[Type::Kind::Logical];
+                case IfcParse::simple_type::number_type:
+                case IfcParse::simple_type::real_type: return simple_[Type::Kind::Number];
+                case IfcParse::simple_type::string_type: return simple_[Type::Kind::Text];
+                default: return AnyType;
+            }
+        }
+        if (const IfcParse::aggregation_type* aggregate = type->as_aggregation_type()) {
+            const TypeId element = TypeOf(aggregate->type_of_element());
+            Type list{Type::Kind::List};
+            list.element = element;
+            return Add(list);
+        }
+        if (const IfcParse::named_type* named = type->as_named_type()) return TypeOfDeclaration(named->declared_type());
+        return AnyType;
+    }
+
+    SchemaCatalogue& c_;
+    const IfcParse::schema_definition& schema_;
+    std::map<Type::Kind, TypeId> simple_;
+    std::unordered_map<const IfcParse::entity*, std::uint32_t> numberOf_;
+    std::vector<const IfcParse::entity*> byNumber_;
+    std::unordered_map<const IfcParse::declaration*, std::uint32_t> typedNumber_;
+    std::unordered_map<const IfcParse::declaration*, TypeId> named_;
+};
 
 SchemaCatalogue::SchemaCatalogue(const IfcParse::schema_definition& schema) : name_(schema.name())
 {
     byName_.reserve(schema.declarations().size());
-    std::map<const IfcParse::select_type*, std::size_t> selects;
-    for (const IfcParse::declaration* declaration : schema.declarations()) {
-        Declaration entry;
-        if (const IfcParse::entity* entity = declaration->as_entity()) {
-            entry.kind = Declaration::Kind::Entity;
-            entry.attributes = entity->attribute_count();
-            entry.ownAttributes = entity->attributes().size();
-            entry.abstract = entity->is_abstract();
-            for (const IfcParse::attribute* attribute : entity->all_attributes()) {
-                const std::size_t depth = Depth(attribute->type_of_attribute(), selects);
-                entry.depths.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(depth, 255)));
-            }
-        } else if (declaration->as_select_type() != nullptr) {
-            entry.kind = Declaration::Kind::Select;
-        } else if (declaration->as_enumeration_type() != nullptr) {
-            entry.kind = Declaration::Kind::Enumeration;
-        }
-        // The declaration's own capitalised name lives as long as the library's schema.
-        byName_.emplace(std::string_view(declaration->name_uc()), entry);
-    }
+    Builder(*this, schema).Build();
 }
 
 const SchemaCatalogue* SchemaCatalogue::Find(const std::string& name)
@@ -95,6 +238,30 @@ const SchemaCatalogue::Declaration* SchemaCatalogue::Lookup(std::string_view upp
 {
     const auto found = byName_.find(upperName);
     return found == byName_.end() ? nullptr : &found->second;
+}
+
+bool SchemaCatalogue::HasLiteral(std::uint32_t enumeration, std::string_view literal) const
+{
+    const std::vector<std::string_view>& literals = literals_[enumeration];
+    return std::binary_search(literals.begin(), literals.end(), literal);
+}
+
+bool SchemaCatalogue::MarkMandatory(std::string_view entity, std::string_view attribute, std::vector<std::uint8_t>& flags) const
+{
+    std::string upper(entity);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Declaration* declaration = Lookup(upper);
+    if (declaration == nullptr || declaration->kind != Declaration::Kind::Entity) return false;
+    flags.resize(attributes_.size(), 0);
+    const std::uint32_t first = declaration->number;
+    for (std::uint32_t n = first; n < entities_[first].subtypesEnd; ++n) {
+        const Entity& subtype = entities_[n];
+        for (std::uint32_t i = 0; i < subtype.attributes; ++i) {
+            const Attribute& candidate = attributes_[subtype.firstAttribute + i];
+            if (*candidate.name == attribute && !candidate.optional) flags[subtype.firstAttribute + i] = 1;
+        }
+    }
+    return true;
 }
 
 }  // namespace ExchangeStructure

@@ -2,6 +2,11 @@
 
 #include <ifcparse/IfcCharacterDecoder.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -51,6 +56,8 @@ StepTokenizer::StepTokenizer(std::string_view text) : at_(text.data()), end_(tex
 Token StepTokenizer::Fail(std::string problem, std::size_t line)
 {
     // A text cut short is named by the section it ends in; everything else by its line.
+    bareProblem_ = problem;
+    problemLine_ = line;
     problem_ = endedInside_ ? std::move(problem) : std::move(problem) + " (line " + std::to_string(line) + ")";
     at_ = end_;
     Token token = Failed();
@@ -246,10 +253,54 @@ Token StepTokenizer::Number(const char* start)
     } else if (tooLarge) {
         return Fail("an integer in it is larger than " + std::to_string(LargestInteger) + " in magnitude", line_);
     }
+    if (kind == Token::Kind::Real && ReadAsZeroOrInfinity(start, at))
+        return Fail("a real in it is beyond what IfcOpenShell keeps: it would read it as 0 or infinity", line_);
     // "1E5", "1.5e3", "2.5.1", "12A": a number that runs on into letters, digits or points.
     if (at != end_ && (IsUpper(*at) || IsLower(*at) || IsDigit(*at) || *at == '.'))
         return Fail("a number in it is malformed", line_);
     return Take(kind, start, at);
+}
+
+bool StepTokenizer::ReadAsZeroOrInfinity(const char* start, const char* end) const
+{
+    // The power of ten of the first digit that is not 0, from the digits and the exponent.
+    long long power = 0;
+    bool nonZero = false;
+    long long digitsBefore = 0;
+    const char* at = start;
+    if (*at == '+' || *at == '-') ++at;
+    for (; at != end && IsDigit(*at); ++at) {
+        if (nonZero) ++digitsBefore;
+        else if (*at != '0') nonZero = true;
+    }
+    if (nonZero) power = digitsBefore;
+    ++at;  // the point
+    long long zerosAfter = 0;
+    for (; at != end && IsDigit(*at); ++at) {
+        if (nonZero) continue;
+        if (*at != '0') {
+            nonZero = true;
+            power = -(zerosAfter + 1);
+        } else {
+            ++zerosAfter;
+        }
+    }
+    if (!nonZero) return false;  // the file says 0
+    long long exponent = 0;
+    if (at != end && *at == 'E') {
+        ++at;
+        const bool negative = *at == '-';
+        if (*at == '+' || *at == '-') ++at;
+        for (; at != end; ++at) exponent = std::min<long long>(exponent * 10 + (*at - '0'), 100000);
+        if (negative) exponent = -exponent;
+    }
+    power += exponent;
+    // Doubles reach from about 4.9E-324 to 1.8E308; only near those ends does the library's strtod decide.
+    if (power > -300 && power < 300) return false;
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string digits(start, end);
+    const double value = ::strtod_l(digits.c_str(), nullptr, c);
+    return value == 0.0 || std::isinf(value);
 }
 
 Token StepTokenizer::Enumeration(const char* start)
@@ -279,6 +330,13 @@ Token StepTokenizer::Binary(const char* start)
                 "quote", line_);
 }
 
+bool StepTokenizer::NulEscape(std::size_t line)
+{
+    // The library keeps the NUL in the text, and whatever reads the text as a C string stops there.
+    Fail("a text in it holds an escape of the NUL character", line);
+    return false;
+}
+
 bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
 {
     const auto malformed = [&] {
@@ -292,9 +350,8 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
         return true;
     }
     if (StartsWith(e, end_, "\\S\\")) {
-        // One character of the basic alphabet follows; a quote there would be read as the text's end by one
-        // reader and as the character by another.
-        if (end_ - e < 4 || e[3] < 0x20 || e[3] > 0x7E || e[3] == '\'') return malformed();
+        // One character of the basic alphabet follows, the apostrophe too: "\S\'" is 0xA7 in ISO 8859-1.
+        if (end_ - e < 4 || e[3] < 0x20 || e[3] > 0x7E) return malformed();
         if (!IsInCodePage(state.codePage, static_cast<unsigned char>(e[3]) + 0x80)) {
             Fail("a text in it holds a \\S\\ escape for a character its code page does not have", line);
             return false;
@@ -305,6 +362,11 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
     }
     if (StartsWith(e, end_, "\\P")) {
         if (end_ - e < 4 || e[2] < 'A' || e[2] > 'I' || e[3] != '\\') return malformed();
+        // IfcOpenShell takes "\PF\" for the directive "\F\" and keeps the code page it had.
+        if (e[2] == 'F') {
+            Fail("a text in it holds the code page escape \\PF\\, which IfcOpenShell passes over", line);
+            return false;
+        }
         state.codePage = e[2] - 'A' + 1;
         at = e + 4;
         return true;
@@ -312,6 +374,7 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
     if (StartsWith(e, end_, "\\X\\")) {
         std::uint32_t value = 0;
         if (!ReadHex(e + 3, end_, 2, value)) return malformed();
+        if (value == 0) return NulEscape(line);
         if (value > 0x7E) state.escapedBeyondAscii = true;
         at = e + 5;
         return true;
@@ -335,6 +398,7 @@ bool StepTokenizer::Escape(const char*& at, std::size_t line, TextState& state)
                 Fail("a text in it holds an \\X4\\ escape with a value that is no Unicode character", line);
                 return false;
             }
+            if (unit == 0) return NulEscape(line);
             if (unit > 0x7E) state.escapedBeyondAscii = true;
             any = true;
             p += digits;

@@ -48,6 +48,9 @@ public:
 
     // What the last Error token says is wrong, in words: "a text in it holds a malformed escape".
     const std::string& Problem() const { return problem_; }
+    // The same without its line, and the line.
+    const std::string& BareProblem() const { return bareProblem_; }
+    std::size_t ProblemLine() const { return problemLine_; }
     // Whether the text ended inside a string, a binary or a comment (then also the last token was an Error).
     bool EndedInsideToken() const { return endedInside_; }
     std::size_t Line() const { return line_; }
@@ -74,12 +77,17 @@ private:
         bool escapedBeyondAscii = false;
     };
     bool Escape(const char*& at, std::size_t line, TextState& state);
+    bool NulEscape(std::size_t line);
+    // Whether the library reads the real (its digits from start to end) as 0 or infinity though it is neither.
+    bool ReadAsZeroOrInfinity(const char* start, const char* end) const;
     void CountLineEnd(const char* at);
 
     const char* at_;
     const char* end_;
     std::size_t line_ = 1;
     std::string problem_;
+    std::string bareProblem_;
+    std::size_t problemLine_ = 0;
     bool endedInside_ = false;
 };
 

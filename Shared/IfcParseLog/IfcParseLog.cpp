@@ -39,7 +39,8 @@ std::string_view DigitsAt(std::string_view text, std::size_t at)
 }
 
 // "Instance reference #99 used by instance #15 at attribute index 4 not found" says in plain words
-// "#15 refers to #99, which is not in the file"; other messages stay as the library wrote them.
+// "#15 refers to #99, which is not in the file", a GlobalId met twice says so; other messages stay as the
+// library wrote them.
 std::string InWords(std::string_view message)
 {
     constexpr std::string_view reference = "Instance reference #";
@@ -53,6 +54,9 @@ std::string InWords(std::string_view message)
                 return "#" + std::string(referrer) + " refers to #" + std::string(missing) + ", which is not in the file";
         }
     }
+    constexpr std::string_view nonUnique = "Instance encountered with non-unique GlobalId ";
+    if (message.starts_with(nonUnique))
+        return "the GlobalId " + std::string(message.substr(nonUnique.size())) + " is given to two instances";
     return std::string(message);
 }
 

@@ -69,12 +69,22 @@ const char* const UnreadableIfcAlert = "Can't read the Ifc file! Please try agai
 // The schema the element check is written for; an export in another one would pass every element unread.
 constexpr char CheckedSchema[] = "IFC4";
 
+// The mandatory attributes the element check reads: unset, the library cannot answer them.
+constexpr ExchangeStructure::ReadAttribute CheckedAttributes[] = {
+    {"IfcRoot", "GlobalId"},
+    {"IfcObject", "PredefinedType"},
+    {"IfcRelDefinesByProperties", "RelatedObjects"},
+    {"IfcRelDefinesByProperties", "RelatingPropertyDefinition"},
+    {"IfcPropertySet", "HasProperties"},
+    {"IfcProperty", "Name"},
+};
+
 // The parsed file, or null after the reason was written to the session report.
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
 {
     // IfcOpenShell's parser trusts its input, so it sees only a file the reader found whole and as its
     // schema declares it.
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(path);
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(path, CheckedAttributes);
     if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
         HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, ExchangeStructure::Describe(reading));
         return nullptr;

@@ -101,18 +101,17 @@ protected:
     const std::string offices = GridmarkTest::ReadTextFile(OfficesModel);
 };
 
-// The bare wall has findings, so its Name is read for its row; a number there cannot be read as a text.
+// The bare wall has findings, so its Name is read for its row; a number there is refused before the check,
+// naming the element, the attribute and the line.
 TEST_F(DamagedExport, AnElementWhoseNameCannotBeReadEndsTheRunNamingTheElement)
 {
     ExportText(Replaced(offices, "'Wall bare'", "12"));
     RunValidatorMenu();
 
-    ExpectStoppedRun(CheckAlert);
-    const std::vector<std::string> report = ReportTexts();
-    ASSERT_EQ(report.size(), 1u);
-    const std::string prefix = "Can't check #12 IfcWall 1Oq3bH7Nz0XvK6m9cTeW03 in the Ifc file " + ExportedFile().string() + ": ";
-    EXPECT_EQ(report[0].rfind(prefix, 0), 0u) << report[0];
-    EXPECT_GT(report[0].size(), prefix.size()) << "the library's message is missing";
+    ExpectStoppedRun(ReadAlert);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": the attribute Name of the instance #12 (IfcWall) in it holds an "
+                                                      "integer where a text belongs (line 20)"});
 }
 
 // A property whose name cannot be read no longer counts as absent: the element's row would be a guess.
@@ -121,10 +120,23 @@ TEST_F(DamagedExport, APropertyWhoseNameCannotBeReadEndsTheRun)
     ExportText(Replaced(offices, "#21=IFCPROPERTYSINGLEVALUE('FireRating'", "#21=IFCPROPERTYSINGLEVALUE(7"));
     RunValidatorMenu();
 
-    ExpectStoppedRun(CheckAlert);
-    const std::vector<std::string> report = ReportTexts();
-    ASSERT_EQ(report.size(), 1u);
-    EXPECT_EQ(report[0].rfind("Can't check #10 IfcWall 1Oq3bH7Nz0XvK6m9cTeW01 in the Ifc file ", 0), 0u) << report[0];
+    ExpectStoppedRun(ReadAlert);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": the attribute Name of the instance #21 (IfcPropertySingleValue) "
+                                                      "in it holds an integer where a text belongs (line 26)"});
+}
+
+// The check reads a property set's list; unset, the set would pass as empty, so the run ends naming it.
+// The host's loader does not read the list and loads such a model.
+TEST_F(DamagedExport, AnUnsetPropertyListEndsTheRunNamingTheSet)
+{
+    ExportText(Replaced(offices, "(#20,#21)", "$"));
+    RunValidatorMenu();
+
+    ExpectStoppedRun(ReadAlert);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
+                                                      ": the attribute HasProperties of the instance #22 (IfcPropertySet) "
+                                                      "in it is unset ($), but the attribute is mandatory (line 27)"});
 }
 
 class UnreadableExport : public DamagedExport, public ::testing::WithParamInterface<DamagedModelCase> {};
@@ -157,20 +169,24 @@ TEST_F(DamagedExport, AnExportInAnotherSchemaIsRefusedNamingItsSchema)
 // not a reason to pass the element over.
 TEST_F(DamagedExport, ATypeAttributeOfTheWrongKindEndsTheRunNamingTheElement)
 {
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"'Beam bare',$,$,$,$,$,.BEAM.", "'Beam bare',$,$,$,$,$,5"},
-                                   {"'Beam bare',$,$,$,$,$,.BEAM.", "'Beam bare',$,7,$,$,$,.USERDEFINED."}}) {
-        SCOPED_TRACE(to);
+    struct Case {
+        std::string to;
+        std::string reason;
+    };
+    const std::string from = "'Beam bare',$,$,$,$,$,.BEAM.";
+    for (const Case& c : {Case{"'Beam bare',$,$,$,$,$,5", "the attribute PredefinedType of the instance #14 (IfcBeam) in it "
+                                                          "holds an integer where a literal of IfcBeamTypeEnum belongs (line 22)"},
+                          Case{"'Beam bare',$,7,$,$,$,.USERDEFINED.", "the attribute ObjectType of the instance #14 (IfcBeam) "
+                                                                      "in it holds an integer where a text belongs (line 22)"}}) {
+        SCOPED_TRACE(c.to);
         const std::size_t reportStart = host.SessionReport().size();
         TQ::Driver::ClearAlerts();
-        ExportText(Replaced(offices, from, to));
+        ExportText(Replaced(offices, from, c.to));
         RunValidatorMenu();
 
-        ExpectStoppedRun(CheckAlert);
-        const std::vector<std::string> report = ReportTexts(reportStart);
-        ASSERT_EQ(report.size(), 1u);
-        const std::string prefix = "Can't check #14 IfcBeam 1Oq3bH7Nz0XvK6m9cTeB01 in the Ifc file " + ExportedFile().string() + ": ";
-        EXPECT_EQ(report[0].rfind(prefix, 0), 0u) << report[0];
-        EXPECT_GT(report[0].size(), prefix.size()) << "the library's message is missing";
+        ExpectStoppedRun(ReadAlert);
+        EXPECT_EQ(ReportTexts(reportStart),
+                  std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() + ": " + c.reason});
     }
 }
 
@@ -189,22 +205,17 @@ TEST_F(DamagedExport, ParenthesesInTextsAndCommentsDoNotStopTheRun)
     EXPECT_FALSE(std::filesystem::exists(ExportedFile()));
 }
 
-// What the reader lets through but IfcOpenShell still cannot read in full (a literal its enumeration does
-// not hold, a reference to an instance the file lacks) ends the run instead of being passed over.
+// What the reader lets through but IfcOpenShell still reports (a GlobalId written twice, once with an
+// escape, which the reader compares as written) ends the run instead of being passed over.
 TEST_F(DamagedExport, InstancesTheLibraryCannotReadEndTheRunWithTheFirstNamed)
 {
-    const std::string model = Replaced(Replaced(offices, ".BEAM.);", ".GIRDER_X.);"), "(#20,#21)", "(#20,#96)");
-    ExportText(model);
+    ExportText(Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW03'", "'1Oq3bH7Nz0XvK6m9cTeW0\\X\\31'"));
     RunValidatorMenu();
 
     ExpectStoppedRun(ReadAlert);
-    const std::size_t offset = model.find(".GIRDER_X.");
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
-                                                      ": IfcOpenShell could not read 2 instances of it in full: An "
-                                                      "enumeration literal 'GIRDER_X' is not valid for type "
-                                                      "'IfcBeamTypeEnum' at offset " +
-                                                      std::to_string(offset) +
-                                                      "; #22 refers to #96, which is not in the file"});
+                                                      ": IfcOpenShell could not read 1 instance of it in full: the GlobalId "
+                                                      "1Oq3bH7Nz0XvK6m9cTeW01 is given to two instances"});
 }
 
 // A row is found by the GlobalId its record holds, and a zero byte ends the GlobalId the record can hold:

@@ -39,6 +39,21 @@ TEST_P(UnreadableModel, EveryCommandSaysWhyInOneLine)
 INSTANTIATE_TEST_SUITE_P(Models, UnreadableModel, ::testing::ValuesIn(DamagedModelCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The loader reads an element's container; unset there, the model is refused naming the relation. The
+// add-on's check does not read it.
+TEST(UnreadableContainment, AnUnsetContainerIsRefusedByTheLoader)
+{
+    GridmarkTest::TempFolder folder;
+    const auto path = folder / "model.ifc";
+    GridmarkTest::WriteTextFile(path, Replaced(GridmarkTest::ReadTextFile(OfficesModel), "(#10,#11,#12,#13,#14),#4", "(#10,#11,#12,#13,#14),$"));
+    const CommandResult result = RunCli({"validate", path.string(), "--data-dir", (folder / "data").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Lines(result.output), (Texts{"gridmark: cannot read the model " + path.string() +
+                                           ": the attribute RelatingStructure of the instance #15 "
+                                           "(IfcRelContainedInSpatialStructure) in it is unset ($), but the attribute is "
+                                           "mandatory (line 23)"}));
+}
+
 TEST(UnreadableDescription, SaysWhyInOneLineWithoutTheUsage)
 {
     GridmarkTest::TempFolder folder;

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Binaries", Whole("#1=IFCPIXELTEXTURE(.T.,.T.,'',$,$,2,2,1,(\"0FF\",\"3A\",\"0\"));")},
         ReadCase{"Escapes", SingleValue("K\\X\\F6ln \\X2\\00E4\\X0\\ \\X4\\0001F600\\X0\\ \\S\\D \\PA\\ it''s a\\\\b \\S\\\\")},
         ReadCase{"LineBreakInsideAText", SingleValue("a\r\nb")},
-        ReadCase{"EmptyListsStarsAndUnset", Whole("#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);#2=IFCRELAGGREGATES('x',$,$,$,#1,());")},
+        ReadCase{"EmptyListsStarsAndUnset",
+                 Whole("#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);#2=IFCRELAGGREGATES('x',$,$,$,#3,());"
+                       "#3=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);")},
         ReadCase{"SeveralStatementsOnALine", Whole("#1=IFCCARTESIANPOINT((0.,0.));#2=IFCCARTESIANPOINT((1.,0.)); #3=IFCDIRECTION((1.,0.));")},
         ReadCase{"BlanksAndTabsAroundTokens", Whole("#1 = IFCCARTESIANPOINT ( ( 0. ,\t0. ) ) ;")},
         ReadCase{"NonAsciiAndTabsInsideTexts", SingleValue("K\xC3\xB6ln\tWand")},
@@ -65,7 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FurtherHeaderEntity", "ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');FILE_NAME('','',(''),(''),'','','');"
                                         "FILE_SCHEMA(('IFC4'));FILE_POPULATION('IFC4','',());ENDSEC;DATA;ENDSEC;END-ISO-10303-21;"},
         ReadCase{"ReferencesForwardAndToItself",
-                 Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#1));#2=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);")}),
+                 Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#2));#2=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);"
+                       "#3=IFCCOMPLEXPROPERTY('c',$,'u',(#3));")},
+        // Exporters write $ for header values; nothing reads them.
+        ReadCase{"UnsetHeaderValues", "ISO-10303-21;HEADER;FILE_DESCRIPTION($,'2;1');FILE_NAME($,'',$,(),$,'','');"
+                                      "FILE_SCHEMA(('IFC4'));ENDSEC;DATA;ENDSEC;END-ISO-10303-21;"},
+        // "\S\" takes any character of the basic alphabet, the apostrophe too (0xA7 in ISO 8859-1).
+        ReadCase{"PageEscapeWithQuote", SingleValue("x\\S\\'y")},
+        // Values of their attribute's type, through defined types, selects (nested ones too) and lists.
+        ReadCase{"KindsAsTheirTypesDeclare",
+                 Whole("#1=IFCPROPERTYSINGLEVALUE('a',$,IFCLOGICAL(.U.),$);"
+                       "#2=IFCPROPERTYSINGLEVALUE('b',$,IFCREAL(5),$);"
+                       "#3=IFCMEASUREWITHUNIT(IFCLENGTHMEASURE(2.5),#4);#4=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);"
+                       "#5=IFCPROPERTYENUMERATEDVALUE('c',$,(IFCLABEL('x'),IFCLABEL('y')),$);"
+                       "#6=IFCPROPERTYSET('p',$,'Pset_A',$,(#1,#2,#5));"
+                       "#7=IFCRELDEFINESBYPROPERTIES('r',$,$,$,(#8),#6);"
+                       "#8=IFCWALL('w',$,$,$,$,$,$,$,$);")},
+        // Tiny and huge reals that a double still holds, and a zero written with an exponent.
+        ReadCase{"RealsNearTheLimits", Whole("#1=IFCCARTESIANPOINT((1.E-307,1.7E308,0.E-9999));#2=IFCCARTESIANPOINT((4.9E-324));")},
+        // A mandatory attribute nobody reads, left unset by an exporter.
+        ReadCase{"UnsetMandatoryAttributeNobodyReads", Whole("#1=IFCRELAGGREGATES('x',$,$,$,$,());")}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct RefusedCase {
@@ -86,38 +107,63 @@ TEST_P(Refused, NamesTheFirstProblem)
 INSTANTIATE_TEST_SUITE_P(
     Tokens, Refused,
     ::testing::Values(
-        RefusedCase{"NoNumberAfterHash", Whole("#1=IFCDIRECTION((#,1.));"), "a \"#\" in it is not followed by an instance number (line 8)"},
+        RefusedCase{"NoNumberAfterHash", Whole("#1=IFCDIRECTION((#,1.));"), "a \"#\" in it is not followed by an instance number, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
         RefusedCase{"InstanceNumberTooLarge", Whole("#2147483648=IFCDIRECTION((1.));"),
                     "an instance number in it is larger than 2147483647 (line 8)"},
-        RefusedCase{"LoneSign", Whole("#1=IFCDIRECTION(-);"), "a sign in it is not followed by a digit (line 8)"},
-        RefusedCase{"NoDigitBeforePoint", Whole("#1=IFCDIRECTION((.5));"), "a real in it has no digit before its point (line 8)"},
-        RefusedCase{"ExponentWithoutDigits", Whole("#1=IFCDIRECTION((1.E+));"), "a real in it has an exponent without digits (line 8)"},
-        RefusedCase{"ExponentWithoutPoint", Whole("#1=IFCDIRECTION((1E5));"), "a number in it is malformed (line 8)"},
-        RefusedCase{"SmallExponentLetter", Whole("#1=IFCDIRECTION((1.5e3));"), "a number in it is malformed (line 8)"},
+        RefusedCase{"LoneSign", Whole("#1=IFCDIRECTION(-);"), "a sign in it is not followed by a digit, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
+        RefusedCase{"NoDigitBeforePoint", Whole("#1=IFCDIRECTION((.5));"), "a real in it has no digit before its point, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
+        RefusedCase{"ExponentWithoutDigits", Whole("#1=IFCDIRECTION((1.E+));"), "a real in it has an exponent without digits, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
+        RefusedCase{"ExponentWithoutPoint", Whole("#1=IFCDIRECTION((1E5));"), "a number in it is malformed, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
+        RefusedCase{"SmallExponentLetter", Whole("#1=IFCDIRECTION((1.5e3));"), "a number in it is malformed, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
         RefusedCase{"IntegerTooLarge", Whole("#1=IFCPIXELTEXTURE(.T.,.T.,'',$,$,99999999999,2,1,());"),
-                    "an integer in it is larger than 2147483647 in magnitude (line 8)"},
+                    "an integer in it is larger than 2147483647 in magnitude, in the attribute Width of the instance #1 (IfcPixelTexture) (line 8)"},
         RefusedCase{"BinaryWithSmallDigits", Whole("#1=IFCPIXELTEXTURE(.T.,.T.,'',$,$,2,2,1,(\"0ff\"));"),
-                    "a binary value in it is malformed: a digit 0 to 3, then capital hexadecimal digits and a closing quote (line 8)"},
+                    "a binary value in it is malformed: a digit 0 to 3, then capital hexadecimal digits and a closing quote, in the attribute Pixel of the instance #1 (IfcPixelTexture) (line 8)"},
         RefusedCase{"EmptyEnumeration", Whole("#1=IFCSIUNIT(*,..,$,.METRE.);"),
-                    "an enumeration value in it is empty, holds other bytes than capital letters, digits and \"_\" or does not end (line 8)"},
-        RefusedCase{"LoneBackslash", SingleValue("a\\b"), "a text in it holds a malformed escape \"\\b',$,$,\" (line 8)"},
-        RefusedCase{"OddHexInX2", SingleValue("\\X2\\00E\\X0\\"), "a text in it holds a malformed escape \"\\X2\\00E\\\" (line 8)"},
-        RefusedCase{"X2WithoutItsEnd", SingleValue("\\X2\\00E4"), "a text in it holds a malformed escape \"\\X2\\00E4\" (line 8)"},
-        RefusedCase{"SmallHexInX", SingleValue("\\X\\f6"), "a text in it holds a malformed escape \"\\X\\f6',$\" (line 8)"},
+                    "an enumeration value in it is empty, holds other bytes than capital letters, digits and \"_\" or does not end, in the attribute UnitType of the instance #1 (IfcSIUnit) (line 8)"},
+        RefusedCase{"LoneBackslash", SingleValue("a\\b"), "a text in it holds a malformed escape \"\\b',$,$,\", in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"OddHexInX2", SingleValue("\\X2\\00E\\X0\\"), "a text in it holds a malformed escape \"\\X2\\00E\\\", in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"X2WithoutItsEnd", SingleValue("\\X2\\00E4"), "a text in it holds a malformed escape \"\\X2\\00E4\", in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"SmallHexInX", SingleValue("\\X\\f6"), "a text in it holds a malformed escape \"\\X\\f6',$\", in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
         RefusedCase{"Surrogate", SingleValue("\\X2\\D83DDE00\\X0\\"),
-                    "a text in it holds an \\X2\\ escape with a UTF-16 surrogate, which is no character (line 8)"},
+                    "a text in it holds an \\X2\\ escape with a UTF-16 surrogate, which is no character, in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
         RefusedCase{"X4BeyondUnicode", SingleValue("\\X4\\00110000\\X0\\"),
-                    "a text in it holds an \\X4\\ escape with a value that is no Unicode character (line 8)"},
-        RefusedCase{"PageEscapeWithQuote", SingleValue("\\S\\''"), "a text in it holds a malformed escape \"\\S\\''',$\" (line 8)"},
-        RefusedCase{"PageEscapeOutsideItsCodePage", SingleValue("\\PF\\\\S\\!"),
-                    "a text in it holds a \\S\\ escape for a character its code page does not have (line 8)"},
+                    "a text in it holds an \\X4\\ escape with a value that is no Unicode character, in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"PageEscapeOutsideItsCodePage", SingleValue("\\PC\\\\S\\%"),
+                    "a text in it holds a \\S\\ escape for a character its code page does not have, in the attribute Name "
+                    "of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        // IfcOpenShell takes \PF\ for another directive and keeps the code page it had.
+        RefusedCase{"CodePageF", SingleValue("a\\PF\\b"),
+                    "a text in it holds the code page escape \\PF\\, which IfcOpenShell passes over, in the attribute "
+                    "Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"NulInAnEightBitEscape", SingleValue("a\\X\\00b"),
+                    "a text in it holds an escape of the NUL character, in the attribute Name of the instance #1 "
+                    "(IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"NulInASixteenBitEscape", SingleValue("a\\X2\\00410000\\X0\\"),
+                    "a text in it holds an escape of the NUL character, in the attribute Name of the instance #1 "
+                    "(IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"NulInAThirtyTwoBitEscape", SingleValue("\\X4\\00000000\\X0\\"),
+                    "a text in it holds an escape of the NUL character, in the attribute Name of the instance #1 "
+                    "(IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"RealReadAsZero", Whole("#1=IFCCARTESIANPOINT((1.E-400));"),
+                    "a real in it is beyond what IfcOpenShell keeps: it would read it as 0 or infinity, in the attribute "
+                    "Coordinates of the instance #1 (IfcCartesianPoint) (line 8)"},
+        RefusedCase{"RealReadAsInfinity", Whole("#1=IFCCARTESIANPOINT((-1" + std::string(400, '0') + ".));"),
+                    "a real in it is beyond what IfcOpenShell keeps: it would read it as 0 or infinity, in the attribute "
+                    "Coordinates of the instance #1 (IfcCartesianPoint) (line 8)"},
+        RefusedCase{"RealJustBeyondTheLargest", Whole("#1=IFCCARTESIANPOINT((1.8E308));"),
+                    "a real in it is beyond what IfcOpenShell keeps: it would read it as 0 or infinity, in the attribute "
+                    "Coordinates of the instance #1 (IfcCartesianPoint) (line 8)"},
+        RefusedCase{"RealBelowTheSmallest", Whole("#1=IFCCARTESIANPOINT((0.00000000000000000000000001E-300));"),
+                    "a real in it is beyond what IfcOpenShell keeps: it would read it as 0 or infinity, in the attribute "
+                    "Coordinates of the instance #1 (IfcCartesianPoint) (line 8)"},
         RefusedCase{"RawAndEscapedBeyondAscii", SingleValue("K\xC3\xB6ln \\X\\F6"),
                     "a text in it holds both bytes beyond ASCII and escapes of characters beyond ASCII, which IfcOpenShell "
-                    "cannot read together (line 8)"},
-        RefusedCase{"ControlCharacterInAText", SingleValue("a\x01"), "a text in it holds a control character (line 8)"},
-        RefusedCase{"NulByte", Whole(std::string("#1=IFCPROPERTYSINGLEVALUE('a\0',$,$,$);", 37)), "it holds a NUL byte (line 8)"},
+                    "cannot read together, in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"ControlCharacterInAText", SingleValue("a\x01"), "a text in it holds a control character, in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
+        RefusedCase{"NulByte", Whole(std::string("#1=IFCPROPERTYSINGLEVALUE('a\0',$,$,$);", 37)), "it holds a NUL byte, in the attribute Name of the instance #1 (IfcPropertySingleValue) (line 8)"},
         RefusedCase{"ControlByteOutsideTexts", Whole("#1=IFCDIRECTION((1.\x05));"),
-                    "it holds a control character or a non-ASCII byte outside its texts (line 8)"},
+                    "it holds a control character or a non-ASCII byte outside its texts, in the attribute DirectionRatios of the instance #1 (IfcDirection) (line 8)"},
         RefusedCase{"SmallLetters", Whole("#1=IfcDirection((1.));"),
                     "a word in it holds small letters; keywords are written in capitals (line 8)"},
         RefusedCase{"SlashStarSlash", Whole("/*/ #1=IFCDIRECTION((1.)); */"),
@@ -214,9 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "the record IFCPOINT of the instance #1 in it has 1 attributes, but IFCPOINT declares 0 (line 8)"},
         // The limit of 64 levels guards the parser; a value's attribute type allows far fewer.
         RefusedCase{"NestedDeeperThanItsAttribute", Whole("#1=IFCCARTESIANPOINT" + Deep(64) + ";"),
-                    "the attribute 1 of the instance #1 in it is nested 63 levels deep, but its type allows 1 (line 8)"},
+                    "the attribute Coordinates of the instance #1 (IfcCartesianPoint) in it holds a list where a number "
+                    "belongs (line 8)"},
         RefusedCase{"ListWhereATextBelongs", Whole("#1=IFCWALL(('2O2Fr$t4X7Zf8NOew3FLOH'),$,'Wall',$,$,$,$,$,.STANDARD.);"),
-                    "the attribute 1 of the instance #1 in it is nested 1 levels deep, but its type allows 0 (line 8)"},
+                    "the attribute GlobalId of the instance #1 (IfcWall) in it holds a list where a text belongs (line 8)"},
+        // A wrong count is named before a value that the missing attribute would have put in its place.
+        RefusedCase{"AttributeTooFewBeforeTheKinds", Whole("#1=IFCWALL('2O2Fr$t4X7Zf8NOew3FLOH',$,'Wall',$,$,$,$,.STANDARD.);"),
+                    "the instance #1 in it has 8 attributes, but IFCWALL has 9 (line 8)"},
         RefusedCase{"NumberGivenTwice", Whole("#1=IFCDIRECTION((1.));\n#1=IFCDIRECTION((0.));"),
                     "the instance number #1 is given to two instances in it (line 9)"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -226,6 +276,114 @@ TEST(ExchangeStructureFile, AFileThatCannotBeOpenedIsSaidSo)
     const Reading reading = ExchangeStructure::ReadFile("/nonexistent/model.ifc");
     EXPECT_EQ(reading.outcome, Reading::Outcome::Unopened);
     EXPECT_EQ(ExchangeStructure::Describe(reading), "the file cannot be opened for reading");
+}
+
+}  // namespace
+
+namespace {
+
+// A property whose NominalValue is the given value, in the set of the wall #3 (line 8 onwards).
+std::string Nominal(const std::string& value)
+{
+    return Whole("#1=IFCPROPERTYSINGLEVALUE('p',$," + value + ",$);\n#2=IFCPROPERTYSET('s',$,'Pset_A',$,(#1));");
+}
+
+const std::string NominalValueAt = "the attribute NominalValue of the instance #1 (IfcPropertySingleValue) in it ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Refused,
+    ::testing::Values(
+        RefusedCase{"LabelHoldingAStar", Nominal("IFCLABEL(*)"), NominalValueAt + "holds a derived value (*) where a text belongs (line 8)"},
+        RefusedCase{"LabelHoldingUnset", Nominal("IFCLABEL($)"), NominalValueAt + "holds an unset value ($) where a text belongs (line 8)"},
+        RefusedCase{"LabelHoldingALabel", Nominal("IFCLABEL(IFCLABEL(''))"),
+                    NominalValueAt + "holds the typed value IFCLABEL where a text belongs (line 8)"},
+        RefusedCase{"LabelHoldingAList", Nominal("IFCLABEL(('',''))"), NominalValueAt + "holds a list where a text belongs (line 8)"},
+        RefusedCase{"LabelHoldingAnEnumeration", Nominal("IFCLABEL(.T.)"),
+                    NominalValueAt + "holds the enumeration value .T. where a text belongs (line 8)"},
+        RefusedCase{"LabelHoldingAReference", Nominal("IFCLABEL(#2)"), NominalValueAt + "holds a reference where a text belongs (line 8)"},
+        RefusedCase{"IdentifierHoldingAnInteger", Nominal("IFCIDENTIFIER(5)"), NominalValueAt + "holds an integer where a text belongs (line 8)"},
+        RefusedCase{"IntegerHoldingAReal", Nominal("IFCINTEGER(5.)"), NominalValueAt + "holds a real where an integer belongs (line 8)"},
+        RefusedCase{"BooleanHoldingAText", Nominal("IFCBOOLEAN('no')"),
+                    NominalValueAt + "holds a text where a boolean (.T. or .F.) belongs (line 8)"},
+        RefusedCase{"BooleanHoldingAnInteger", Nominal("IFCBOOLEAN(1)"),
+                    NominalValueAt + "holds an integer where a boolean (.T. or .F.) belongs (line 8)"},
+        RefusedCase{"BooleanHoldingABinary", Nominal("IFCBOOLEAN(\"0\")"),
+                    NominalValueAt + "holds a binary where a boolean (.T. or .F.) belongs (line 8)"},
+        RefusedCase{"BooleanHoldingUnknown", Nominal("IFCBOOLEAN(.U.)"),
+                    NominalValueAt + "holds the enumeration value .U. where a boolean (.T. or .F.) belongs (line 8)"},
+        RefusedCase{"ComplexNumberWithAnEmptyList", Nominal("IFCCOMPLEXNUMBER(())"),
+                    NominalValueAt + "holds a typed value whose list is empty (line 8)"},
+        RefusedCase{"TextWhereASelectBelongs", Nominal("'2 HR'"),
+                    NominalValueAt + "holds a text where a reference or a typed value of the select IfcValue belongs (line 8)"},
+        RefusedCase{"ListWhereASelectBelongs", Nominal("()"),
+                    NominalValueAt + "holds a list where a reference or a typed value of the select IfcValue belongs (line 8)"},
+        RefusedCase{"UnsetInAListWhereASelectBelongs", Nominal("($)"),
+                    NominalValueAt + "holds a list where a reference or a typed value of the select IfcValue belongs (line 8)"},
+        RefusedCase{"TypedValueOfATypeTheSelectLacks", Nominal("IFCGLOBALLYUNIQUEID('x')"),
+                    NominalValueAt + "holds the typed value IFCGLOBALLYUNIQUEID where a reference or a typed value of the "
+                                     "select IfcValue belongs (line 8)"},
+        RefusedCase{"TypedValueWhereADefinedTypeBelongs", Whole("#1=IFCPROPERTYSINGLEVALUE(IFCIDENTIFIER('p'),$,$,$);"),
+                    "the attribute Name of the instance #1 (IfcPropertySingleValue) in it holds the typed value IFCIDENTIFIER "
+                    "where a text belongs (line 8)"},
+        RefusedCase{"TextWhereAnEnumerationBelongs",
+                    Whole("#1=IFCBEAM('2O2Fr$t4X7Zf8NOew3FLOH',$,'Beam',$,$,$,$,$,'NOSUCHTYPE');"),
+                    "the attribute PredefinedType of the instance #1 (IfcBeam) in it holds a text where a literal of "
+                    "IfcBeamTypeEnum belongs (line 8)"},
+        RefusedCase{"LiteralTheEnumerationLacks", Whole("#1=IFCBEAM('2O2Fr$t4X7Zf8NOew3FLOH',$,'Beam',$,$,$,$,$,.GIRDER_X.);"),
+                    "the attribute PredefinedType of the instance #1 (IfcBeam) in it holds .GIRDER_X., which is no literal of "
+                    "IfcBeamTypeEnum (line 8)"},
+        RefusedCase{"UnsetMemberOfAList", Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#2,$));#2=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);"),
+                    "the attribute RelatedObjects of the instance #1 (IfcRelAggregates) in it holds an unset value ($) where "
+                    "a reference to an instance of IfcObjectDefinition belongs (line 8)"},
+        RefusedCase{"ReferenceWhereAListBelongs", Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,#2);#2=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);"),
+                    "the attribute RelatedObjects of the instance #1 (IfcRelAggregates) in it holds a reference where a list "
+                    "belongs (line 8)"},
+        RefusedCase{"StarInAnAttributeNotDerived", Whole("#1=IFCSIUNIT(*,*,$,.METRE.);"),
+                    "the attribute UnitType of the instance #1 (IfcSIUnit) in it holds a derived value (*), but the "
+                    "attribute is not derived (line 8)"},
+        RefusedCase{"ReferenceToAnotherEntity",
+                    Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#2));\n#2=IFCPROPERTYSINGLEVALUE('p',$,$,$);"),
+                    "the attribute RelatingObject of the instance #1 (IfcRelAggregates) in it refers to #2, an instance of "
+                    "IfcPropertySingleValue, where a reference to an instance of IfcObjectDefinition belongs (line 8)"},
+        RefusedCase{"ReferenceToAnInstanceTheFileLacks", Whole("\n#1=IFCPROPERTYSET('s',$,'Pset_A',$,(#7));"),
+                    "the attribute HasProperties of the instance #1 (IfcPropertySet) in it refers to #7, which is not in the "
+                    "file (line 9)"},
+        // IfcOpenShell 0.8.1 reads a set of definitions as unset, valid IFC4 though it is.
+        RefusedCase{"ReferenceInsideATypedValue",
+                    Whole("#1=IFCRELDEFINESBYPROPERTIES('r',$,$,$,(#2),IFCPROPERTYSETDEFINITIONSET((#3)));"
+                          "#2=IFCWALL('w',$,$,$,$,$,$,$,$);#3=IFCPROPERTYSET('s',$,'Pset_A',$,());"),
+                    "the attribute RelatingPropertyDefinition of the instance #1 (IfcRelDefinesByProperties) in it holds "
+                    "a reference inside a typed value, which IfcOpenShell reads as unset (line 8)"},
+        RefusedCase{"ReferenceToTheInstanceNumberedZero", Whole("#1=IFCPROPERTYSET('s',$,'Pset_A',$,(#0));"),
+                    "the attribute HasProperties of the instance #1 (IfcPropertySet) in it refers to #0, which IfcOpenShell "
+                    "passes over (line 8)"},
+        RefusedCase{"InstanceNumberedZero", Whole("#0=IFCDIRECTION((1.));"),
+                    "an instance in it is numbered #0, which IfcOpenShell passes over (line 8)"},
+        RefusedCase{"GlobalIdGivenTwice",
+                    Whole("#1=IFCWALL('2O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$);\n#2=IFCDOOR('3O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$,$,$,$,$);"
+                          "\n#3=IFCBEAM('2O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$);"),
+                    "the GlobalId '2O2Fr$t4X7Zf8NOew3FLOH' is given to two instances in it, #1 (IfcWall) and #3 (IfcBeam) "
+                    "(line 10)"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// $ where a caller reads a mandatory attribute, named by a supertype: refused there, let through elsewhere.
+TEST(UnsetAttributes, AreRefusedWhereTheCallerReadsThem)
+{
+    const ExchangeStructure::ReadAttribute read[] = {{"IfcRoot", "GlobalId"}, {"IfcPropertySet", "HasProperties"},
+                                                     {"IfcNoSuchEntity", "Name"}};
+    const std::string wall = Whole("#1=IFCWALL($,$,$,$,$,$,$,$,$);");
+    const Reading refused = ExchangeStructure::ReadText(wall, read);
+    EXPECT_EQ(ExchangeStructure::Describe(refused),
+              "the attribute GlobalId of the instance #1 (IfcWall) in it is unset ($), but the attribute is mandatory (line 8)");
+    EXPECT_EQ(ExchangeStructure::ReadText(wall).outcome, Reading::Outcome::Read);
+
+    const std::string set = Whole("#1=IFCPROPERTYSET('s',$,$,$,$);");
+    EXPECT_EQ(ExchangeStructure::Describe(ExchangeStructure::ReadText(set, read)),
+              "the attribute HasProperties of the instance #1 (IfcPropertySet) in it is unset ($), but the attribute is "
+              "mandatory (line 8)");
+    // Name is optional on a set, so $ there is read whatever the caller reads.
+    const ExchangeStructure::ReadAttribute name[] = {{"IfcRoot", "Name"}};
+    EXPECT_EQ(ExchangeStructure::ReadText(Whole("#1=IFCPROPERTYSET('s',$,$,$,());"), name).outcome, Reading::Outcome::Read);
 }
 
 }  // namespace
