@@ -2,7 +2,6 @@
 
 #include "validation/PropertyValue.hpp"
 #include "validation/ResultCsv.hpp"
-#include "validation/ResultKey.hpp"
 
 #include <ifcparse/Ifc4.h>
 #include <ifcparse/IfcFile.h>
@@ -436,9 +435,9 @@ void CheckElementWith(const Ifc4::IfcObject& element, ClassInfo& info, const Req
     const std::string name = nameValue.isNull() ? std::string() : std::string(nameValue);
     const std::string propertiesText = scratch.missingProperties.ListText(scratch.listText);
     const std::string valuesText = scratch.missingValues.ListText(scratch.listText);
-    // The GlobalId and the name are written as the library's bytes, up to a zero byte; an unset name is
-    // an empty field.
-    WriteResultLine(result, WrittenResultKey(globalId), std::string_view(name.c_str()),
+    // The GlobalId is the row's key and is written as the library's bytes, which the reader lets hold no
+    // NUL; the name is written up to a zero byte, and an unset name is an empty field.
+    WriteResultLine(result, globalId, std::string_view(name.c_str()),
                     info.narrowName, propertiesText, valuesText);
 }
 

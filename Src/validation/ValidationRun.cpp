@@ -5,7 +5,6 @@
 #include "validation/ReadRequirementTable.hpp"
 #include "validation/RequirementTable.hpp"
 #include "validation/ResultFilePath.hpp"
-#include "validation/ResultKey.hpp"
 #include "validation/WorkFolder.hpp"
 
 #include "host/FailureCause.hpp"
@@ -27,7 +26,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace Gridmark {
@@ -103,25 +101,7 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
     }
     // An instance the library could not read in full would leave its element, or what the element is
     // checked by, unread.
-    if (parsed.file == nullptr) {
-        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, parsed.problem);
-        return nullptr;
-    }
-    // Two elements written under one key would share one row's flags, and the palette's actions would find
-    // either by the other's row.
-    std::optional<ResultKeyCollision> collision;
-    try {
-        collision = FindResultKeyCollision(*parsed.file);
-    } catch (...) {
-        HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, FailureCause(std::current_exception()));
-        return nullptr;
-    }
-    if (collision) {
-        HostWriteSessionReport("Can't read the Ifc file %s: the elements %s and %s would both be written to the result "
-                               "file under the GlobalId \"%s\" (an unset GlobalId is written empty, one holding a zero byte up to it)",
-                               false, path, collision->first, collision->second, collision->key);
-        return nullptr;
-    }
+    if (parsed.file == nullptr) HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, parsed.problem);
     return std::move(parsed.file);
 }
 

@@ -218,31 +218,29 @@ TEST_F(DamagedExport, InstancesTheLibraryCannotReadEndTheRunWithTheFirstNamed)
                                                       "1Oq3bH7Nz0XvK6m9cTeW01 is given to two instances"});
 }
 
-// A row is found by the GlobalId its record holds, and a zero byte ends the GlobalId the record can hold:
-// two walls whose keys would read alike would share a row's flags.
-TEST_F(DamagedExport, TwoGlobalIdsWrittenUnderOneKeyEndTheRunNamingBoth)
+// A row is found by the GlobalId its record holds, written byte for byte; a NUL, which a record cannot
+// hold, ends the run before anything is written, in any form.
+TEST_F(DamagedExport, AGlobalIdHoldingANulEndsTheRunNamingTheElement)
 {
     const struct {
-        const char* second;
-        const char* third;
-        const char* key;
+        std::string globalId;
+        std::string why;
     } cases[] = {
-        {"'1Oq3bH7Nz0XvK6m9cTeW03\\X\\00x'", "'1Oq3bH7Nz0XvK6m9cTeW03'", "1Oq3bH7Nz0XvK6m9cTeW03"},
+        {"'1Oq3bH7Nz0XvK6m9cTeW03\\X\\00x'", "a text in it holds an escape of the NUL character"},
+        {"'1Oq3bH7Nz0XvK6m9cTeW03\\X2\\0000\\X0\\x'", "a text in it holds an escape of the NUL character"},
+        {std::string("'1Oq3bH7Nz0XvK6m9cTeW03") + '\0' + "x'", "it holds a NUL byte"},
     };
-    for (const auto& keys : cases) {
-        SCOPED_TRACE(keys.second);
+    for (const auto& nul : cases) {
+        SCOPED_TRACE(nul.globalId);
         const std::size_t reportStart = host.SessionReport().size();
         TQ::Driver::ClearAlerts();
-        std::string model = Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW02'", keys.second);
-        ExportText(Replaced(model, "'1Oq3bH7Nz0XvK6m9cTeW03'", keys.third));
+        ExportText(Replaced(offices, "'1Oq3bH7Nz0XvK6m9cTeW02'", nul.globalId));
         RunValidatorMenu();
 
         ExpectStoppedRun(ReadAlert);
         EXPECT_EQ(ReportTexts(reportStart),
-                  std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() +
-                                           ": the elements #11 IfcWall and #12 IfcWall would both be written to the "
-                                           "result file under the GlobalId \"" + keys.key +
-                                           "\" (an unset GlobalId is written empty, one holding a zero byte up to it)"});
+                  std::vector<std::string>{"Can't read the Ifc file " + ExportedFile().string() + ": " + nul.why +
+                                           ", in the attribute GlobalId of the instance #11 (IfcWall) (line 19)"});
     }
 }
 
