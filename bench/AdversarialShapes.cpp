@@ -119,9 +119,9 @@ Spatial WriteSpatial(ShapeWriter& out, std::size_t storeys)
     out.Text() += "IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)";
     out.EndLine();
     const std::size_t units = out.Begin();
-    out.Text() += "IFCUNITASSIGNMENT(";
+    out.Text() += "IFCUNITASSIGNMENT((";
     out.Ref(unit);
-    out.Text() += ')';
+    out.Text() += "))";
     out.EndLine();
     const std::size_t project = out.Begin();
     out.Text() += "IFCPROJECT(";
