@@ -10,6 +10,8 @@
 // is of an entity of it with exactly that entity's number of attributes, every typed value names a defined
 // type of it, and no instance number is given twice. Nesting is counted, never recursed into.
 
+#include "ExchangeStructure/FileBytes.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ struct Reading {
     std::string problem;  // "it is nested deeper than 64 levels of parentheses (line 22)"
 };
 
+// Reads the file once into bytes, which keep what was read for IfcOpenShell to parse (nothing when the file
+// cannot be read), and reads its exchange structure from them.
+Reading ReadFile(const std::string& path, FileBytes& bytes);
 Reading ReadFile(const std::string& path);
 Reading ReadText(std::string_view text);
 
