@@ -2,6 +2,7 @@
 
 #include "ExchangeStructure/ExchangeStructureReader.hpp"
 #include "IfcParseLog/IfcParseLog.hpp"
+#include "IfcParseLog/ParseInFull.hpp"
 
 #include <ifcparse/Ifc4.h>
 #include <ifcparse/IfcFile.h>
@@ -10,7 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <tuple>
 
 namespace FuzzSupport {
@@ -150,11 +151,9 @@ void* Parse(void* context)
     const std::string& text = *static_cast<const std::string*>(context);
     try {
         const IfcParseLog::Capture quiet;
-        // The in-memory stream takes the buffer and frees it with delete[].
-        char* buffer = new char[text.size()];
-        std::memcpy(buffer, text.data(), text.size());
-        IfcParse::IfcFile file(buffer, static_cast<int>(text.size()));
-        Walk(file);
+        // Laid out and handed over as the add-on and the host hand the bytes they read.
+        const std::unique_ptr<IfcParse::IfcFile> file = IfcParseLog::ParseBytes(ExchangeStructure::FileBytes::Copy(text));
+        Walk(*file);
     } catch (const std::exception&) {
         // The library may refuse the text; only a crash is a finding.
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace HostSim {
 
@@ -207,13 +208,15 @@ constexpr ExchangeStructure::ReadAttribute LoadedAttributes[] = {
 
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& ifcPath)
 {
-    // IfcOpenShell's parser sees only what the reader found whole and as its schema declares it.
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath, LoadedAttributes);
+    // IfcOpenShell's parser sees only what the reader found whole and as its schema declares it: the very
+    // bytes the reader read.
+    ExchangeStructure::FileBytes bytes;
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(ifcPath, bytes, LoadedAttributes);
     if (reading.outcome != ExchangeStructure::Reading::Outcome::Read)
         throw ModelReadError(ExchangeStructure::Describe(reading));
     IfcParseLog::ParsedInFull parsed;
     try {
-        parsed = IfcParseLog::ParseInFull(ifcPath);
+        parsed = IfcParseLog::ParseInFull(std::move(bytes));
     } catch (const std::exception& error) {
         throw ModelReadError(std::string("IfcOpenShell stopped reading it: ") + error.what());
     }

@@ -4,14 +4,15 @@
 #include "ExchangeStructure/StepTokenizer.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -735,42 +736,30 @@ Reading Reader::Run()
     return reading_;
 }
 
-class MappedFile {
+// An open file descriptor, closed when it goes.
+class OpenFile {
 public:
-    explicit MappedFile(const std::string& path)
+    explicit OpenFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile()
     {
-        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor_ < 0) return;
-        struct stat status {};
-        if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return;
-        size_ = static_cast<std::size_t>(status.st_size);
-        opened_ = true;
-        if (size_ == 0) return;
-        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor_, 0);
-        if (mapped == MAP_FAILED) {
-            opened_ = false;
-            return;
-        }
-        data_ = static_cast<const char*>(mapped);
-        ::madvise(mapped, size_, MADV_SEQUENTIAL);
-    }
-    ~MappedFile()
-    {
-        if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
         if (descriptor_ >= 0) ::close(descriptor_);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
 
-    bool Opened() const { return opened_; }
-    std::string_view Text() const { return data_ == nullptr ? std::string_view() : std::string_view(data_, size_); }
+    int Descriptor() const { return descriptor_; }
 
 private:
-    int descriptor_ = -1;
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
-    bool opened_ = false;
+    int descriptor_;
 };
+
+Reading Refusal(std::string problem)
+{
+    Reading refused;
+    refused.outcome = Reading::Outcome::Refused;
+    refused.problem = std::move(problem);
+    return refused;
+}
 
 }  // namespace
 
@@ -786,18 +775,40 @@ Reading ReadText(std::string_view text, std::span<const ReadAttribute> read)
     return Reader(text, read).Run();
 }
 
+Reading ReadFile(const std::string& path, FileBytes& bytes, std::span<const ReadAttribute> read)
+{
+    bytes = FileBytes();
+    const OpenFile file(path);
+    struct stat status {};
+    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return Reading{};
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    // IfcOpenShell keeps its places in the file as 32-bit offsets.
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return Refusal("it is larger than 4 GiB, more than IfcOpenShell reads");
+    try {
+        bytes = FileBytes::Allocate(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return Refusal("there is not enough memory to read it");
+    }
+    std::size_t got = 0;
+    while (got < bytes.Size()) {
+        const ssize_t count = ::read(file.Descriptor(), bytes.Data() + got, bytes.Size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            bytes = FileBytes();
+            return Reading{};
+        }
+        if (count == 0) break;  // it got shorter since: what was read is the file
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.Shorten(got);
+    return ReadText(bytes.Text(), read);
+}
+
 Reading ReadFile(const std::string& path, std::span<const ReadAttribute> read)
 {
-    const MappedFile file(path);
-    if (!file.Opened()) return Reading{};
-    // IfcOpenShell keeps its places in the file as 32-bit offsets.
-    if (file.Text().size() > std::numeric_limits<std::uint32_t>::max()) {
-        Reading tooLarge;
-        tooLarge.outcome = Reading::Outcome::Refused;
-        tooLarge.problem = "it is larger than 4 GiB, more than IfcOpenShell reads";
-        return tooLarge;
-    }
-    return ReadText(file.Text(), read);
+    FileBytes bytes;
+    return ReadFile(path, bytes, read);
 }
 
 std::string Describe(const Reading& reading)

@@ -11,6 +11,8 @@
 // type, every reference names an instance of an entity the attribute admits, no instance number is given
 // twice and no GlobalId either. Nesting is counted, never recursed into.
 
+#include "ExchangeStructure/FileBytes.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -40,6 +42,9 @@ struct ReadAttribute {
     std::string_view attribute;  // "GlobalId"
 };
 
+// Reads the file once into bytes, which keep what was read for IfcOpenShell to parse (nothing when the file
+// cannot be read), and reads its exchange structure from them.
+Reading ReadFile(const std::string& path, FileBytes& bytes, std::span<const ReadAttribute> read = {});
 Reading ReadFile(const std::string& path, std::span<const ReadAttribute> read = {});
 Reading ReadText(std::string_view text, std::span<const ReadAttribute> read = {});
 

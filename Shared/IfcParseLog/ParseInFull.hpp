@@ -2,6 +2,8 @@
 // Parses a file the exchange-structure reader let through, as the add-on and the host's loader both do:
 // the parsed file only when IfcOpenShell opened it and read every instance of it in full.
 
+#include "ExchangeStructure/FileBytes.hpp"
+
 #include <ifcparse/IfcFile.h>
 
 #include <memory>
@@ -14,7 +16,11 @@ struct ParsedInFull {
     std::string problem;                      // then why, in words for the user
 };
 
-// What the library throws while parsing goes on to the caller.
-ParsedInFull ParseInFull(const std::string& path);
+// IfcOpenShell parses the bytes the reader read, never the path again; they are freed once it has parsed
+// them. What the library throws while parsing goes on to the caller.
+ParsedInFull ParseInFull(ExchangeStructure::FileBytes bytes);
+
+// The library's parse of the bytes alone, its log left to the caller.
+std::unique_ptr<IfcParse::IfcFile> ParseBytes(ExchangeStructure::FileBytes bytes);
 
 }  // namespace IfcParseLog

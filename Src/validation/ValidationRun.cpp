@@ -27,6 +27,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Gridmark {
 
@@ -81,8 +82,9 @@ constexpr ExchangeStructure::ReadAttribute CheckedAttributes[] = {
 std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
 {
     // IfcOpenShell's parser trusts its input, so it sees only a file the reader found whole and as its
-    // schema declares it.
-    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(path, CheckedAttributes);
+    // schema declares it: the very bytes the reader read, the file being opened once.
+    ExchangeStructure::FileBytes bytes;
+    const ExchangeStructure::Reading reading = ExchangeStructure::ReadFile(path, bytes, CheckedAttributes);
     if (reading.outcome != ExchangeStructure::Reading::Outcome::Read) {
         HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, ExchangeStructure::Describe(reading));
         return nullptr;
@@ -94,7 +96,7 @@ std::unique_ptr<IfcParse::IfcFile> OpenIfcFile(const std::string& path)
     }
     IfcParseLog::ParsedInFull parsed;
     try {
-        parsed = IfcParseLog::ParseInFull(path);
+        parsed = IfcParseLog::ParseInFull(std::move(bytes));
     } catch (...) {
         HostWriteSessionReport("Can't read the Ifc file %s: %s", false, path, FailureCause(std::current_exception()));
         return nullptr;
