@@ -49,11 +49,15 @@ public:
             sparse_.emplace(number, entity);
             return;
         }
-        if (number >= dense_.size())
-            dense_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(number + 1, 2 * dense_.size()), reach)),
-                          DenseMissing);
+        if (number >= dense_.size()) {
+            // Within what was reserved, only as far as the number; beyond it, geometrically.
+            std::uint64_t size = number + 1;
+            if (size > dense_.capacity()) size = std::min<std::uint64_t>(std::max<std::uint64_t>(size, 2 * dense_.size()), reach);
+            dense_.resize(static_cast<std::size_t>(size), DenseMissing);
+        }
         dense_[number] = static_cast<std::uint16_t>(entity);
     }
+    void Reserve(std::size_t numbers) { dense_.reserve(numbers); }
 
 private:
     static constexpr std::uint16_t DenseMissing = std::numeric_limits<std::uint16_t>::max();
@@ -735,6 +739,10 @@ void Reader::ReadData()
     if (semicolon.kind == Kind::Open) Refuse("its DATA section has parameters, which IFC files do not use" + AtLine(semicolon.line));
     if (semicolon.kind != Kind::Semicolon) RefuseAt(semicolon, "its DATA keyword is not followed by \";\"");
     place_ = Place::InData;
+    // Room for as many instances and GlobalIds as statements of their least usual length could hold, so the
+    // tables are not copied as they grow; pages reserved and not written take no memory.
+    instances_.Reserve(text_.size() / 16);
+    globalIdHashes_.reserve(text_.size() / 64);
     for (;;) {
         const Token token = Next();
         if (token.kind == Kind::InstanceName) {
