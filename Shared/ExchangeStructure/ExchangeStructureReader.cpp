@@ -11,9 +11,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace ExchangeStructure {
@@ -24,27 +25,46 @@ using Kind = Token::Kind;
 
 std::string AtLine(std::size_t line) { return " (line " + std::to_string(line) + ")"; }
 
-// Instance numbers met so far: a bit per number for the numbers files use, a hash set for the rest, so
-// memory stays bounded by the file whatever numbers it holds.
-class InstanceNumbers {
+// The entity of each instance met so far, by its number: a table of 16-bit entity numbers indexed by instance
+// number for the numbers files use, a hash map for the rest, so memory stays small and linear in the instances
+// whatever numbers they hold.
+class InstanceTable {
 public:
-    // False when the number was met before.
-    bool Add(std::uint64_t number)
+    static constexpr std::uint32_t Missing = std::numeric_limits<std::uint32_t>::max();
+
+    std::uint32_t EntityOf(std::uint64_t number) const
     {
-        if (number >= DenseLimit) return sparse_.insert(number).second;
-        const std::size_t word = static_cast<std::size_t>(number >> 6);
-        if (word >= dense_.size())
-            dense_.resize(std::min<std::size_t>(std::max(word + 1, dense_.size() * 2), DenseLimit / 64), 0);
-        const std::uint64_t bit = std::uint64_t(1) << (number & 63);
-        if ((dense_[word] & bit) != 0) return false;
-        dense_[word] |= bit;
-        return true;
+        if (number < dense_.size() && dense_[number] != DenseMissing) return dense_[number];
+        if (sparse_.empty()) return Missing;
+        const auto found = sparse_.find(number);
+        return found == sparse_.end() ? Missing : found->second;
     }
+    bool Has(std::uint64_t number) const { return EntityOf(number) != Missing; }
+    // The number must not be in the table yet.
+    void Add(std::uint64_t number, std::uint32_t entity)
+    {
+        ++count_;
+        // The table reaches a few entries per instance beyond a fixed start, however large the numbers.
+        const std::uint64_t reach = 4 * std::uint64_t(count_) + (std::uint64_t(1) << 16);
+        if (number >= reach || entity >= DenseMissing) {
+            sparse_.emplace(number, entity);
+            return;
+        }
+        if (number >= dense_.size()) {
+            // Within what was reserved, only as far as the number; beyond it, geometrically.
+            std::uint64_t size = number + 1;
+            if (size > dense_.capacity()) size = std::min<std::uint64_t>(std::max<std::uint64_t>(size, 2 * dense_.size()), reach);
+            dense_.resize(static_cast<std::size_t>(size), DenseMissing);
+        }
+        dense_[number] = static_cast<std::uint16_t>(entity);
+    }
+    void Reserve(std::size_t numbers) { dense_.reserve(numbers); }
 
 private:
-    static constexpr std::uint64_t DenseLimit = std::uint64_t(1) << 27;
-    std::vector<std::uint64_t> dense_;
-    std::unordered_set<std::uint64_t> sparse_;
+    static constexpr std::uint16_t DenseMissing = std::numeric_limits<std::uint16_t>::max();
+    std::vector<std::uint16_t> dense_;
+    std::unordered_map<std::uint64_t, std::uint32_t> sparse_;
+    std::size_t count_ = 0;
 };
 
 // What a header entity's parameter is: a text, a list of texts (with how many), unset, or something else.
@@ -63,13 +83,8 @@ enum class Place { BeforeHeader, InHeader, InData, AfterData, AfterEnd };
 using Catalogue = SchemaCatalogue;
 using TypeKind = Catalogue::Type::Kind;
 
-// An instance met in the DATA section: its number and entity, for the references to it.
-struct InstanceEntry {
-    std::uint32_t number;
-    std::uint32_t entity;
-};
-
-// A reference met in an attribute, checked once every instance is known.
+// A reference met in an attribute that the instances read so far do not show right, checked once every
+// instance is known.
 struct PendingReference {
     std::uint32_t target;
     std::uint32_t referrer;
@@ -78,16 +93,20 @@ struct PendingReference {
     std::uint16_t attribute;
 };
 
-// A GlobalId as written, with its instance.
+// A GlobalId as written, with its instance, gathered only for GlobalIds whose hashes meet. Its text lies in
+// the text read, so the addresses of two GlobalIds give their order in the file.
 struct GlobalIdEntry {
-    std::string_view text;
+    std::uint64_t hash;
+    const char* text;
+    std::uint32_t length;
     std::uint32_t number;
     std::uint32_t line;
+    std::string_view Text() const { return {text, length}; }
 };
 
 class Reader {
 public:
-    Reader(std::string_view text, std::span<const ReadAttribute> read) : tokens_(text), read_(read) {}
+    Reader(std::string_view text, std::span<const ReadAttribute> read) : text_(text), tokens_(text), read_(read) {}
 
     Reading Run();
 
@@ -123,6 +142,9 @@ private:
                          const Catalogue::Declaration* entity = nullptr, const Token* name = nullptr);
     void CheckReferences();
     void CheckGlobalIds();
+    // The GlobalIds whose hashes are among the given ones (sorted), in the order of the file, from a second
+    // reading of the text, which the first one found whole.
+    std::vector<GlobalIdEntry> GlobalIdsHashedAs(const std::vector<std::uint64_t>& hashes) const;
 
     // The value of an attribute in words: the instance, its class, the attribute and the line.
     struct ValueAt {
@@ -151,16 +173,16 @@ private:
         Catalogue::TypeId element = Catalogue::AnyType;
     };
 
+    std::string_view text_;
     StepTokenizer tokens_;
     std::span<const ReadAttribute> read_;
     Reading reading_;
     std::array<ListFrame, DeepestNesting + 1> frames_;  // the lists open at once, kept for every statement
     const Catalogue* catalogue_ = nullptr;
     std::vector<std::uint8_t> unsetRefused_;  // per attribute of the catalogue: mandatory and read
-    InstanceNumbers numbers_;
-    std::vector<InstanceEntry> instances_;
+    InstanceTable instances_;
     std::vector<PendingReference> references_;
-    std::vector<GlobalIdEntry> globalIds_;
+    std::vector<std::uint64_t> globalIdHashes_;  // a hash of each GlobalId as written, in the order of the file
     std::string mismatch_;  // the first value of the instance being read that is not of its type
     Place place_ = Place::BeforeHeader;
 };
@@ -321,6 +343,10 @@ bool Reader::Takes(Catalogue::TypeId id, const Token& token, const ValueAt& at, 
                 if (mismatch_.empty()) mismatch_ = AttributeOf(at) + " refers to #0, which IfcOpenShell passes over" + AtLine(token.line);
                 return true;
             }
+            // Most references name an instance written before, which is checked at once.
+            if (const std::uint32_t target = instances_.EntityOf(token.number);
+                target != InstanceTable::Missing && catalogue_->AdmitsEntity(type.entities, target))
+                return true;
             references_.push_back({static_cast<std::uint32_t>(token.number), referrer,
                                    static_cast<std::uint32_t>(token.line), id, static_cast<std::uint16_t>(at.attribute)});
             return true;
@@ -368,7 +394,7 @@ std::size_t Reader::ReadList(std::size_t level, Section section, std::vector<Par
                         if (depth == 1 && shapes) shapes->push_back({ParameterShape::Kind::Text, 0, {}});
                         if (checked && !Takes(expected, token, at, referrer)) Mismatch(at, token, Found(token), expected);
                         if (depth == 1 && keepsGlobalId && topCount == 1)
-                            globalIds_.push_back({token.text, referrer, static_cast<std::uint32_t>(token.line)});
+                            globalIdHashes_.push_back(std::hash<std::string_view>{}(token.text));
                         expectValue = false;
                         continue;
                     case Kind::Dollar:
@@ -558,7 +584,7 @@ void Reader::ReadHeader()
 
 void Reader::ReadInstance(const Token& name)
 {
-    if (!numbers_.Add(name.number))
+    if (instances_.Has(name.number))
         Refuse("the instance number " + std::string(name.text) + " is given to two instances in it" + AtLine(name.line));
     // IfcOpenShell passes over the instance #0 and every reference to it without a word.
     if (name.number == 0) Refuse("an instance in it is numbered #0, which IfcOpenShell passes over" + AtLine(name.line));
@@ -569,7 +595,7 @@ void Reader::ReadInstance(const Token& name)
         const SchemaCatalogue::Declaration& entity = EntityOf(record);
         const Token open = Next();
         if (open.kind != Kind::Open) RefuseAt(open, "an instance in it has no list of attributes");
-        instances_.push_back({static_cast<std::uint32_t>(name.number), entity.number});
+        instances_.Add(name.number, entity.number);
         mismatch_.clear();
         const std::size_t count = ReadList(1, Section::Data, nullptr, &entity, &name);
         if (count != catalogue_->EntityAt(entity.number).attributes)
@@ -611,37 +637,17 @@ void Reader::ReadInstance(const Token& name)
 
 std::string Reader::ClassOf(std::uint32_t number) const
 {
-    const auto found = std::lower_bound(instances_.begin(), instances_.end(), number,
-                                        [](const InstanceEntry& entry, std::uint32_t n) { return entry.number < n; });
-    return *catalogue_->EntityAt(found->entity).name;
+    return *catalogue_->EntityAt(instances_.EntityOf(number)).name;
 }
 
 void Reader::CheckReferences()
 {
-    // Instances in the order of their numbers, which exporters mostly write them in already.
-    const auto byNumber = [](const InstanceEntry& a, const InstanceEntry& b) { return a.number < b.number; };
-    if (!std::is_sorted(instances_.begin(), instances_.end(), byNumber))
-        std::sort(instances_.begin(), instances_.end(), byNumber);
-    // Where the numbers are dense, a table gives a number's entity at once; else a search in the sorted list.
-    constexpr std::uint32_t Missing = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> dense;
-    const std::uint64_t largest = instances_.empty() ? 0 : instances_.back().number;
-    if (largest < 2 * std::uint64_t(instances_.size()) + 1024) {
-        dense.assign(static_cast<std::size_t>(largest) + 1, Missing);
-        for (const InstanceEntry& entry : instances_) dense[entry.number] = entry.entity;
-    }
-    const auto entityOf = [&](std::uint32_t number) {
-        if (!dense.empty() || instances_.empty()) return number < dense.size() ? dense[number] : Missing;
-        const auto found = std::lower_bound(instances_.begin(), instances_.end(), number,
-                                            [](const InstanceEntry& entry, std::uint32_t n) { return entry.number < n; });
-        return found != instances_.end() && found->number == number ? found->entity : Missing;
-    };
+    constexpr std::uint32_t Missing = InstanceTable::Missing;
     for (const PendingReference& reference : references_) {
-        const std::uint32_t target = entityOf(reference.target);
+        const std::uint32_t target = instances_.EntityOf(reference.target);
         const Catalogue::Type& type = catalogue_->TypeAt(reference.type);
         if (target != Missing && catalogue_->AdmitsEntity(type.entities, target)) continue;
-        const std::uint32_t referrer = entityOf(reference.referrer);
-        const Catalogue::Entity& entity = catalogue_->EntityAt(referrer);
+        const Catalogue::Entity& entity = catalogue_->EntityAt(instances_.EntityOf(reference.referrer));
         const Catalogue::Attribute& attribute = catalogue_->AttributeAt(entity.firstAttribute + reference.attribute);
         std::string where = "the attribute " + *attribute.name + " of the instance #" + std::to_string(reference.referrer) +
                             " (" + *entity.name + ") in it refers to #" + std::to_string(reference.target);
@@ -652,39 +658,78 @@ void Reader::CheckReferences()
     references_ = {};
 }
 
+std::vector<GlobalIdEntry> Reader::GlobalIdsHashedAs(const std::vector<std::uint64_t>& hashes) const
+{
+    std::vector<GlobalIdEntry> found;
+    StepTokenizer again(text_);
+    bool statementStarts = true;
+    for (;;) {
+        const Token token = again.Next();
+        if (token.kind == Kind::End || token.kind == Kind::Error) break;
+        if (token.kind == Kind::Semicolon) {
+            statementStarts = true;
+            continue;
+        }
+        if (!statementStarts) continue;
+        statementStarts = false;
+        // Every instance was read as #N=TYPE(...); the header's statements begin with keywords.
+        if (token.kind != Kind::InstanceName) continue;
+        const Token equals = again.Next();
+        const Token keyword = again.Next();
+        const Token open = again.Next();
+        const Token value = again.Next();
+        if (equals.kind != Kind::Equals || keyword.kind != Kind::Keyword || open.kind != Kind::Open) continue;
+        if (value.kind != Kind::String) continue;
+        const Catalogue::Declaration* declaration = catalogue_->Lookup(keyword.text);
+        if (declaration == nullptr || declaration->kind != Catalogue::Declaration::Kind::Entity ||
+            declaration->number < catalogue_->GlobalIdFirst() || declaration->number >= catalogue_->GlobalIdEnd())
+            continue;
+        const std::uint64_t hash = std::hash<std::string_view>{}(value.text);
+        if (!std::binary_search(hashes.begin(), hashes.end(), hash)) continue;
+        found.push_back({hash, value.text.data(), static_cast<std::uint32_t>(value.text.size()),
+                         static_cast<std::uint32_t>(token.number), static_cast<std::uint32_t>(value.line)});
+    }
+    return found;
+}
+
 void Reader::CheckGlobalIds()
 {
-    // By a hash of the text, which sorts faster than the texts; equal hashes are then compared as texts.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(globalIds_.size());
-    for (std::size_t i = 0; i < globalIds_.size(); ++i)
-        byHash[i] = {std::hash<std::string_view>{}(globalIds_[i].text), static_cast<std::uint32_t>(i)};
-    std::sort(byHash.begin(), byHash.end());
+    // Hashes only, which keep memory small; GlobalIds given twice have equal hashes, and only when some hashes
+    // meet are their texts read again and compared.
+    std::vector<std::uint64_t> hashes = std::move(globalIdHashes_);
+    globalIdHashes_ = {};
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<std::uint64_t> met;
+    for (std::size_t i = 1; i < hashes.size(); ++i) {
+        if (hashes[i] == hashes[i - 1] && (met.empty() || met.back() != hashes[i])) met.push_back(hashes[i]);
+    }
+    hashes = {};
+    if (met.empty()) return;
+    std::vector<GlobalIdEntry> globalIds = GlobalIdsHashedAs(met);
+    // By hash, equal hashes by text, equal texts in the order of the file: equal texts lie side by side, each
+    // run's first two being its first two instances.
+    std::sort(globalIds.begin(), globalIds.end(), [](const GlobalIdEntry& a, const GlobalIdEntry& b) {
+        if (a.hash != b.hash) return a.hash < b.hash;
+        if (const int order = a.Text().compare(b.Text()); order != 0) return order < 0;
+        return std::less<const char*>{}(a.text, b.text);
+    });
     // Of the GlobalIds given twice, the one whose second instance comes first in the file.
     const GlobalIdEntry* first = nullptr;
     const GlobalIdEntry* second = nullptr;
-    for (std::size_t i = 0; i < byHash.size();) {
-        std::size_t end = i + 1;
-        while (end < byHash.size() && byHash[end].first == byHash[i].first) ++end;
-        for (std::size_t a = i; a < end; ++a) {
-            for (std::size_t b = a + 1; b < end; ++b) {
-                // Indexes within one hash ascend, as the sort breaks ties by them: a is the earlier instance.
-                const GlobalIdEntry& earlier = globalIds_[byHash[a].second];
-                const GlobalIdEntry& later = globalIds_[byHash[b].second];
-                if (earlier.text != later.text) continue;
-                if (second == nullptr || byHash[b].second < static_cast<std::size_t>(second - globalIds_.data())) {
-                    first = &earlier;
-                    second = &later;
-                }
-                break;
-            }
+    for (std::size_t i = 1; i < globalIds.size(); ++i) {
+        const GlobalIdEntry& earlier = globalIds[i - 1];
+        const GlobalIdEntry& later = globalIds[i];
+        if (earlier.hash != later.hash || earlier.Text() != later.Text()) continue;
+        if (i >= 2 && globalIds[i - 2].hash == later.hash && globalIds[i - 2].Text() == later.Text()) continue;
+        if (second == nullptr || std::less<const char*>{}(later.text, second->text)) {
+            first = &earlier;
+            second = &later;
         }
-        i = end;
     }
     if (second != nullptr)
-        Refuse("the GlobalId " + std::string(second->text) + " is given to two instances in it, #" +
+        Refuse("the GlobalId " + std::string(second->Text()) + " is given to two instances in it, #" +
                std::to_string(first->number) + " (" + ClassOf(first->number) + ") and #" + std::to_string(second->number) +
                " (" + ClassOf(second->number) + ")" + AtLine(second->line));
-    globalIds_ = {};
 }
 
 void Reader::ReadData()
@@ -695,6 +740,10 @@ void Reader::ReadData()
     if (semicolon.kind == Kind::Open) Refuse("its DATA section has parameters, which IFC files do not use" + AtLine(semicolon.line));
     if (semicolon.kind != Kind::Semicolon) RefuseAt(semicolon, "its DATA keyword is not followed by \";\"");
     place_ = Place::InData;
+    // Room for as many instances and GlobalIds as statements of their least usual length could hold, so the
+    // tables are not copied as they grow; pages reserved and not written take no memory.
+    instances_.Reserve(text_.size() / 16);
+    globalIdHashes_.reserve(text_.size() / 64);
     for (;;) {
         const Token token = Next();
         if (token.kind == Kind::InstanceName) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,8 +70,10 @@ public:
                 entry.value = TypeOfDeclaration(declaration);
             }
             // The declaration's own capitalised name lives as long as the library's schema.
-            c_.byName_.emplace(std::string_view(declaration->name_uc()), entry);
+            c_.declarationNames_.emplace_back(declaration->name_uc());
+            c_.declarations_.push_back(entry);
         }
+        c_.IndexNames();
     }
 
 private:
@@ -213,7 +217,6 @@ private:
 
 SchemaCatalogue::SchemaCatalogue(const IfcParse::schema_definition& schema) : name_(schema.name())
 {
-    byName_.reserve(schema.declarations().size());
     Builder(*this, schema).Build();
 }
 
@@ -234,10 +237,51 @@ const SchemaCatalogue* SchemaCatalogue::Find(const std::string& name)
     return made.emplace(name, std::move(catalogue)).first->second.get();
 }
 
+std::uint64_t SchemaCatalogue::HashName(std::string_view upperName)
+{
+    // Eight bytes at a time, mixed by multiplication: names are a few dozen bytes.
+    std::uint64_t hash = upperName.size() * 0x9E3779B97F4A7C15ull;
+    const char* at = upperName.data();
+    std::size_t left = upperName.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t word = 0;
+    if (left != 0) std::memcpy(&word, at, left);
+    hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+}
+
+void SchemaCatalogue::IndexNames()
+{
+    std::size_t slots = 16;
+    while (slots < 2 * declarations_.size()) slots *= 2;
+    nameSlots_.assign(slots, NameSlot{});
+    nameMask_ = slots - 1;
+    for (std::size_t i = 0; i < declarations_.size(); ++i) {
+        const std::string_view name = declarationNames_[i];
+        if (Lookup(name) != nullptr) continue;  // the first of a name holds it
+        const std::uint64_t hash = HashName(name);
+        std::size_t slot = hash & nameMask_;
+        while (nameSlots_[slot].declaration != 0) slot = (slot + 1) & nameMask_;
+        nameSlots_[slot] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(i + 1)};
+    }
+}
+
 const SchemaCatalogue::Declaration* SchemaCatalogue::Lookup(std::string_view upperName) const
 {
-    const auto found = byName_.find(upperName);
-    return found == byName_.end() ? nullptr : &found->second;
+    const std::uint64_t hash = HashName(upperName);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    // At most half the slots are taken, so every search meets an empty one.
+    for (std::size_t slot = hash & nameMask_;; slot = (slot + 1) & nameMask_) {
+        const NameSlot& entry = nameSlots_[slot];
+        if (entry.declaration == 0) return nullptr;
+        if (entry.tag == tag && declarationNames_[entry.declaration - 1] == upperName)
+            return &declarations_[entry.declaration - 1];
+    }
 }
 
 bool SchemaCatalogue::HasLiteral(std::uint32_t enumeration, std::string_view literal) const

@@ -101,8 +101,20 @@ private:
     explicit SchemaCatalogue(const IfcParse::schema_definition& schema);
     class Builder;
 
+    // The declarations by capitalised name, in an open-addressed table with a cheap hash, looked up per
+    // instance and per typed value.
+    struct NameSlot {
+        std::uint32_t tag = 0;          // the hash's upper half
+        std::uint32_t declaration = 0;  // 1 + its index in declarations_, 0 for an empty slot
+    };
+    static std::uint64_t HashName(std::string_view upperName);
+    void IndexNames();
+
     std::string name_;
-    std::unordered_map<std::string_view, Declaration> byName_;
+    std::vector<Declaration> declarations_;
+    std::vector<std::string_view> declarationNames_;
+    std::vector<NameSlot> nameSlots_;
+    std::size_t nameMask_ = 0;
     std::vector<Type> types_;
     std::vector<Entity> entities_;
     std::vector<Attribute> attributes_;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -14,10 +15,26 @@ namespace ExchangeStructure {
 
 namespace {
 
-bool IsUpper(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
+
+// Byte classes looked up once per byte where tokens are long: letters and digits of keywords, and the bytes a
+// text holds as they stand.
+enum ByteClass : std::uint8_t { WordByte = 1, PlainTextByte = 2 };
+constexpr std::array<std::uint8_t, 256> ByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (IsUpper(c) || IsDigit(c)) classes[b] |= WordByte;
+        // Printable ASCII but the quote and the backslash; tabs, line ends and bytes beyond ASCII need a look.
+        if (b >= 0x20 && b < 0x7F && c != '\'' && c != '\\') classes[b] |= PlainTextByte;
+    }
+    return classes;
+}();
+bool IsWordByte(char c) { return (ByteClasses[static_cast<unsigned char>(c)] & WordByte) != 0; }
+bool IsPlainTextByte(char c) { return (ByteClasses[static_cast<unsigned char>(c)] & PlainTextByte) != 0; }
 
 unsigned HexValue(char c) { return IsDigit(c) ? unsigned(c - '0') : unsigned(c - 'A' + 10); }
 
@@ -147,7 +164,10 @@ bool StepTokenizer::SkipBlanksAndComments()
 
 Token StepTokenizer::Next()
 {
-    if (!SkipBlanksAndComments()) return Failed();
+    // Most tokens follow the one before at once.
+    if (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r' || *at_ == '/') &&
+        !SkipBlanksAndComments())
+        return Failed();
     if (at_ == end_) return Take(Token::Kind::End, at_, at_);
     const char* start = at_;
     const char c = *at_;
@@ -188,7 +208,7 @@ Token StepTokenizer::Word(const char* start)
         if (at == end_ || !IsUpper(*at))
             return Fail("a \"!\" in it is not followed by a keyword", line_);
     }
-    while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
+    while (at != end_ && IsWordByte(*at)) ++at;
     // The two keywords that hold hyphens open and close the file.
     if (kind == Token::Kind::Keyword && at != end_ && *at == '-') {
         for (const std::string_view special : {std::string_view("ISO-10303-21"), std::string_view("END-ISO-10303-21")}) {
@@ -309,7 +329,7 @@ Token StepTokenizer::Enumeration(const char* start)
     if (at != end_ && IsDigit(*at))
         return Fail("a real in it has no digit before its point", line_);
     if (at != end_ && IsUpper(*at)) {
-        while (at != end_ && (IsUpper(*at) || IsDigit(*at))) ++at;
+        while (at != end_ && IsWordByte(*at)) ++at;
         if (at != end_ && *at == '.') return Take(Token::Kind::Enumeration, start, at + 1);
     }
     return Fail("an enumeration value in it is empty, holds other bytes than capital letters, digits and \"_\" or "
@@ -417,6 +437,7 @@ Token StepTokenizer::String(const char* start)
     bool rawBeyondAscii = false;
     const char* at = start + 1;
     for (;;) {
+        while (at != end_ && IsPlainTextByte(*at)) ++at;
         if (at == end_) {
             endedInside_ = true;
             return Fail("it ends inside a text", line);

@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      "FILE_SCHEMA(('IFC4'));ENDSEC;DATA;ENDSEC;END-ISO-10303-21;"},
         ReadCase{"FurtherHeaderEntity", "ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');FILE_NAME('','',(''),(''),'','','');"
                                         "FILE_SCHEMA(('IFC4'));FILE_POPULATION('IFC4','',());ENDSEC;DATA;ENDSEC;END-ISO-10303-21;"},
+        ReadCase{"LargeInstanceNumbers",
+                 Whole("#2000000000=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);"
+                       "#1=IFCRELAGGREGATES('x',$,$,$,#2000000000,(#2000000000,#3));#3=IFCBUILDING('z',$,$,$,$,$,$,$,$,$,$,$);")},
         ReadCase{"ReferencesForwardAndToItself",
                  Whole("#1=IFCRELAGGREGATES('x',$,$,$,#2,(#2));#2=IFCBUILDING('y',$,$,$,$,$,$,$,$,$,$,$);"
                        "#3=IFCCOMPLEXPROPERTY('c',$,'u',(#3));")},
@@ -363,7 +366,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Whole("#1=IFCWALL('2O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$);\n#2=IFCDOOR('3O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$,$,$,$,$);"
                           "\n#3=IFCBEAM('2O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$);"),
                     "the GlobalId '2O2Fr$t4X7Zf8NOew3FLOH' is given to two instances in it, #1 (IfcWall) and #3 (IfcBeam) "
-                    "(line 10)"}),
+                    "(line 10)"},
+        // Of several GlobalIds given twice, the one whose second instance comes first; of three alike, the first two.
+        RefusedCase{"GlobalIdsGivenTwiceAndThrice",
+                    Whole("#1=IFCWALL('a',$,$,$,$,$,$,$,$);\n#2=IFCWALL('b',$,$,$,$,$,$,$,$);\n#3=IFCWALL('a',$,$,$,$,$,$,$,$);"
+                          "\n#4=IFCBEAM('b',$,$,$,$,$,$,$,$);\n#5=IFCBEAM('a',$,$,$,$,$,$,$,$);"),
+                    "the GlobalId 'a' is given to two instances in it, #1 (IfcWall) and #3 (IfcWall) (line 10)"},
+        // A reference to an instance written later that does not fit is named before one to an earlier instance.
+        RefusedCase{"ReferencesNotFittingBeforeAndAfter",
+                    Whole("#1=IFCPROPERTYSET('s',$,'Pset_A',$,(#3));\n#2=IFCPROPERTYSET('t',$,'Pset_B',$,(#1));"
+                          "\n#3=IFCWALL('w',$,$,$,$,$,$,$,$);"),
+                    "the attribute HasProperties of the instance #1 (IfcPropertySet) in it refers to #3, an instance of "
+                    "IfcWall, where a reference to an instance of IfcProperty belongs (line 8)"},
+        // Numbers far beyond the count of instances are kept apart from the others, and read alike.
+        RefusedCase{"ReferenceToALargeInstanceNumber",
+                    Whole("#2000000000=IFCWALL('w',$,$,$,$,$,$,$,$);\n#1=IFCPROPERTYSET('s',$,'Pset_A',$,(#2000000000));"),
+                    "the attribute HasProperties of the instance #1 (IfcPropertySet) in it refers to #2000000000, an "
+                    "instance of IfcWall, where a reference to an instance of IfcProperty belongs (line 9)"},
+        RefusedCase{"LargeInstanceNumberGivenTwice",
+                    Whole("#2000000000=IFCDIRECTION((1.));\n#1=IFCDIRECTION((1.));\n#2000000000=IFCDIRECTION((1.));"),
+                    "the instance number #2000000000 is given to two instances in it (line 10)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // $ where a caller reads a mandatory attribute, named by a supertype: refused there, let through elsewhere.
