@@ -5,8 +5,9 @@
 // by member, references by instance number and typed values by type name and inner value. Any difference
 // ends the program naming the instance, the attribute and both readings.
 //
-// Inputs: an input opening with "M" picks a mutated window of a real model (ModelMutations) from the rest;
-// any other input is the DATA section of an IFC4 file (or, opening with "H", everything from the header).
+// Inputs: an input opening with "M" picks a mutated window of a real model with the instances it refers to
+// (ModelMutations) from the rest; any other input is the DATA section of an IFC4 file (or, opening with "H",
+// everything from the header).
 
 #include "LibraryLeaks.hpp"
 #include "ModelMutations.hpp"
@@ -383,7 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 0 && data[0] == 'M') {
         FuzzedDataProvider input(data + 1, size - 1);
-        Compare(FuzzSupport::MutatedRealModel(input));
+        // Windows closed under their references, so that most of them pass the reader.
+        Compare(FuzzSupport::MutatedRealModel(input, true));
     } else {
         Compare(FuzzSupport::FileAroundData(std::string_view(reinterpret_cast<const char*>(data), size)));
     }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,6 +21,7 @@ using ExchangeStructure::Token;
 // A model cut into its statements, each a list of token texts.
 struct Model {
     std::vector<std::vector<std::string>> statements;
+    std::unordered_map<std::string, std::size_t> byName;  // "#12" -> its statement
 };
 
 std::vector<Model>& Models()
@@ -46,7 +48,39 @@ Model Cut(const std::string& text)
             statement.clear();
         }
     }
+    for (std::size_t i = 0; i < model.statements.size(); ++i) model.byName.emplace(model.statements[i][0], i);
     return model;
+}
+
+// The window and, up to a bound, the instances it refers to, directly or not, in the model's order.
+std::vector<std::vector<std::string>> WithReferencedInstances(const Model& model, std::size_t first, std::size_t end)
+{
+    constexpr std::size_t Bound = 400;
+    std::vector<bool> taken(model.statements.size(), false);
+    std::vector<std::size_t> pending;
+    for (std::size_t i = first; i < end; ++i) {
+        taken[i] = true;
+        pending.push_back(i);
+    }
+    std::size_t count = pending.size();
+    while (!pending.empty() && count < Bound) {
+        const std::size_t at = pending.back();
+        pending.pop_back();
+        for (std::size_t t = 1; t < model.statements[at].size() && count < Bound; ++t) {
+            const std::string& token = model.statements[at][t];
+            if (token.empty() || token[0] != '#') continue;
+            const auto found = model.byName.find(token);
+            if (found == model.byName.end() || taken[found->second]) continue;
+            taken[found->second] = true;
+            pending.push_back(found->second);
+            ++count;
+        }
+    }
+    std::vector<std::vector<std::string>> statements;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (taken[i]) statements.push_back(model.statements[i]);
+    }
+    return statements;
 }
 
 void LoadModels(const char* program)
@@ -210,13 +244,16 @@ void LoadRealModels(const char* program)
     if (Models().empty()) LoadModels(program);
 }
 
-std::string MutatedRealModel(FuzzedDataProvider& input)
+std::string MutatedRealModel(FuzzedDataProvider& input, bool withReferencedInstances)
 {
     const Model& model = Models()[input.ConsumeIntegralInRange<std::size_t>(0, Models().size() - 1)];
     const std::size_t first = input.ConsumeIntegralInRange<std::size_t>(0, model.statements.size() - 1);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(1, 48);
-    std::vector<std::vector<std::string>> statements(
-        model.statements.begin() + first, model.statements.begin() + std::min(model.statements.size(), first + count));
+    const std::size_t end = std::min(model.statements.size(), first + count);
+    std::vector<std::vector<std::string>> statements =
+        withReferencedInstances ? WithReferencedInstances(model, first, end)
+                                : std::vector<std::vector<std::string>>(model.statements.begin() + first,
+                                                                        model.statements.begin() + end);
     std::string schema = "('IFC4')";
     std::string header = "FILE_DESCRIPTION((''),'2;1');FILE_NAME('','',(''),(''),'','','');";
     for (int mutations = input.ConsumeIntegralInRange<int>(0, 6); mutations > 0; --mutations)

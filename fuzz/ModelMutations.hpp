@@ -16,8 +16,9 @@ namespace FuzzSupport {
 // Reads the real models once; without any, ends the program naming it.
 void LoadRealModels(const char* program);
 
-// A whole file: a window of up to 48 instances of a real model, changed as the input picks.
-std::string MutatedRealModel(FuzzedDataProvider& input);
+// A whole file: a window of up to 48 instances of a real model, with the instances they refer to (directly
+// or not, up to 400 in all) where asked, changed as the input picks.
+std::string MutatedRealModel(FuzzedDataProvider& input, bool withReferencedInstances = false);
 
 // The bytes as the DATA section of an IFC4 file, or (bytes opening with "H") as everything between
 // ISO-10303-21; and the DATA section's ENDSEC;, header included.
