@@ -1,5 +1,7 @@
 #include "ExchangeStructure/StepTokenizer.hpp"
 
+#include "ExchangeStructure/TokenValue.hpp"
+
 #include <ifcparse/IfcCharacterDecoder.h>
 
 #include <locale.h>
@@ -343,7 +345,11 @@ Token StepTokenizer::Binary(const char* start)
     if (at != end_ && *at >= '0' && *at <= '3') {
         ++at;
         while (at != end_ && IsHex(*at)) ++at;
-        if (at != end_ && *at == '"') return Take(Token::Kind::Binary, start, at + 1);
+        if (at != end_ && *at == '"') {
+            if (!LibraryReadsBinaryAlike(std::string_view(start, std::size_t(at + 1 - start))))
+                return Fail("a binary value in it has unused bits, which IfcOpenShell takes from its other end", line_);
+            return Take(Token::Kind::Binary, start, at + 1);
+        }
     }
     if (at == end_) endedInside_ = true;
     return Fail("a binary value in it is malformed: a digit 0 to 3, then capital hexadecimal digits and a closing "
