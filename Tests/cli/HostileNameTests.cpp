@@ -61,21 +61,10 @@ const Texts Records = {
     "IfcWall,Pset_WallCommon:IsExternal;FireRating,,0,0\n",
 };
 
-std::string Joined(const Texts& records)
-{
-    std::string text;
-    for (const std::string& record : records) text += record;
-    return text;
-}
+std::string Joined(const Texts& records) { return JoinedRecords(records); }
 
 // The file with one record's deleted (column 5) or issue (column 6) flag set.
-std::string WithFlag(std::size_t record, int column)
-{
-    Texts records = Records;
-    std::string& changed = records.at(record);
-    changed.replace(changed.size() - (column == 5 ? 4 : 2), 1, "1");
-    return Joined(records);
-}
+std::string WithFlag(std::size_t record, int column) { return RecordsWithFlag(Records, record, column); }
 
 class HostileNames : public ::testing::Test {
 protected:
@@ -88,15 +77,8 @@ protected:
         for (const HostileName& name : Names) ifc = Replaced(ifc, name.original, name.step);
         const auto exported = folder / "export.ifc";
         GridmarkTest::WriteTextFile(exported, ifc);
-        for (std::size_t i = 0; i < host.LoadedModel().translators.size(); ++i) host.SetTranslatorFile(i, exported.string());
-
-        // Menu "Gridmark Validator..." with Check on the ground floor view: the run and its palette.
-        TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
-            driver.SelectTreeItem(dialog, ViewTree, 3);
-            driver.Click(dialog, CheckButton);
-        });
-        EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
-        TQ::Driver::ClearModalScript();
+        ExportThroughEveryTranslator(host, exported);
+        RunValidatorOnGroundFloor(host);
         palette = TQ::Driver::FindPanel(ResultPalette);
         ASSERT_NE(palette, nullptr);
     }

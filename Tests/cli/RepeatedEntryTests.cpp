@@ -89,14 +89,8 @@ TEST_P(RepeatedEntries, GiveTheRowOfTheElementWithEveryEntryListedOnce)
     ASSERT_FALSE(HasFatalFailure());
     const auto exported = folder / "export.ifc";
     GridmarkTest::WriteTextFile(exported, Edited(GridmarkTest::ReadTextFile(OfficesModel), GetParam().edits));
-    for (std::size_t i = 0; i < host.LoadedModel().translators.size(); ++i) host.SetTranslatorFile(i, exported.string());
-
-    TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
-        driver.SelectTreeItem(dialog, ViewTree, 3);
-        driver.Click(dialog, CheckButton);
-    });
-    EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
-    TQ::Driver::ClearModalScript();
+    ExportThroughEveryTranslator(host, exported);
+    RunValidatorOnGroundFloor(host);
 
     EXPECT_TRUE(host.Alerts().empty());
     EXPECT_EQ(GridmarkTest::ReadTextFile(OfficesResultCsv(folder / "data")), GetParam().rows);

@@ -30,21 +30,6 @@ const Texts Records = {
     SecondKey + ",Wall bare,IfcWall,Pset_WallCommon:IsExternal;FireRating,,0,0\n",
 };
 
-std::string Joined(const Texts& records)
-{
-    std::string text;
-    for (const std::string& record : records) text += record;
-    return text;
-}
-
-// The records with one record's deleted (column 5) or issue (column 6) flag set.
-std::string WithFlag(std::size_t record, int column)
-{
-    Texts records = Records;
-    std::string& changed = records.at(record);
-    changed.replace(changed.size() - (column == 5 ? 4 : 2), 1, "1");
-    return Joined(records);
-}
 
 class NonUtf8Keys : public ::testing::Test {
 protected:
@@ -57,14 +42,8 @@ protected:
         ifc = Replaced(ifc, "'1Oq3bH7Nz0XvK6m9cTeW03'", "'" + SecondKey + "'");
         const auto exported = folder / "export.ifc";
         GridmarkTest::WriteTextFile(exported, ifc);
-        for (std::size_t i = 0; i < host.LoadedModel().translators.size(); ++i) host.SetTranslatorFile(i, exported.string());
-
-        TQ::Driver::SetModalScript([](TQ::Driver& driver, TQ::Panel& dialog) {
-            driver.SelectTreeItem(dialog, ViewTree, 3);
-            driver.Click(dialog, CheckButton);
-        });
-        EXPECT_EQ(host.DeliverMenuCommand(32510, 1), 0);
-        TQ::Driver::ClearModalScript();
+        ExportThroughEveryTranslator(host, exported);
+        RunValidatorOnGroundFloor(host);
         palette = TQ::Driver::FindPanel(ResultPalette);
         ASSERT_NE(palette, nullptr);
     }
@@ -91,7 +70,7 @@ protected:
 
 TEST_F(NonUtf8Keys, TheRunWritesEachGlobalIdAsTheExportHoldsIt)
 {
-    EXPECT_EQ(CsvBytes(), Joined(Records));
+    EXPECT_EQ(CsvBytes(), JoinedRecords(Records));
     EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall no rating", "Wall bare"}));
 }
 
@@ -100,7 +79,7 @@ TEST_F(NonUtf8Keys, DeleteMarksTheSelectedWallAlone)
     ASSERT_TRUE(driver.SelectListRows(*palette, ResultList, {3}));
     ASSERT_TRUE(driver.Click(*palette, DeleteButton));
 
-    EXPECT_EQ(CsvBytes(), WithFlag(2, 5));
+    EXPECT_EQ(CsvBytes(), RecordsWithFlag(Records, 2, 5));
     EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall bare"}));
     ShowResults();
     EXPECT_EQ(ListedNames(), (Texts{"Beam bare", "Door bare", "Wall bare"}));
@@ -111,7 +90,7 @@ TEST_F(NonUtf8Keys, CreateIssueFlagsTheSelectedWallAlone)
     ASSERT_TRUE(driver.SelectListRows(*palette, ResultList, {4}));
     ASSERT_TRUE(driver.Click(*palette, CreateIssueButton));
 
-    EXPECT_EQ(CsvBytes(), WithFlag(3, 6));
+    EXPECT_EQ(CsvBytes(), RecordsWithFlag(Records, 3, 6));
     ASSERT_FALSE(host.Issues().empty());
     EXPECT_EQ(host.Issues().back().name, "Wall bare");
 }
