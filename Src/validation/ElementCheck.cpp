@@ -244,13 +244,13 @@ struct FindingTable {
 };
 
 // What one property set gave against one required set, worked out the first time the set is met under
-// that requirement and applied as it stands to every element the set is related to: the required places it
-// left pending and those whose single value it holds empty, each in order, as two runs of the pool.
+// that requirement and applied as it stands to every element the set is related to: the required places
+// whose single value it holds empty, then those it left pending, each in order, as two runs of the pool.
 struct SetOutcome {
     std::uint64_t appliedTo = 0;  // the element it was last applied to, so a set listed again counts once
     std::uint32_t start = 0;
-    std::uint32_t pendingCount = 0;
     std::uint32_t emptyCount = 0;
+    std::uint32_t pendingCount = 0;
 };
 
 struct SetOutcomeKey {
@@ -274,7 +274,6 @@ struct ElementScratch {
     std::vector<char> pending;            // per required property of the set being checked
     std::vector<std::uint32_t> taken;     // per distinct required name of that set: how many were found
     std::vector<unsigned int> takenBy;    // per required property: the property instance that took it
-    std::vector<std::uint32_t> empties;   // places whose value the set being checked holds empty
     std::u16string nameUnits;
     std::unordered_map<const PropertySetTable*, RequirementIndex> indexes;
     std::unordered_map<SetOutcomeKey, SetOutcome, SetOutcomeKeyHash> outcomes;
@@ -326,7 +325,9 @@ SetOutcome ReadSetOutcome(const Ifc4::IfcPropertySet& set, const PropertyNameLis
     pending.assign(required.GetSize(), 1);
     scratch.taken.assign(names.positions.size(), 0);
     scratch.takenBy.resize(required.GetSize());
-    scratch.empties.clear();
+    std::vector<std::uint32_t>& pool = scratch.outcomePlaces;
+    SetOutcome outcome;
+    outcome.start = static_cast<std::uint32_t>(pool.size());
     const aggregate_of<Ifc4::IfcProperty>::ptr properties = set.HasProperties();
     for (const Ifc4::IfcProperty* property : *properties) {
         const std::string name = property->Name();
@@ -346,18 +347,13 @@ SetOutcome ReadSetOutcome(const Ifc4::IfcPropertySet& set, const PropertyNameLis
         ++taken;
         pending[at] = 0;
         scratch.takenBy[at] = id;
-        if (missingValue) scratch.empties.push_back(at);
+        if (missingValue) pool.push_back(at);
     }
-
-    std::vector<std::uint32_t>& pool = scratch.outcomePlaces;
-    SetOutcome outcome;
-    outcome.start = static_cast<std::uint32_t>(pool.size());
+    outcome.emptyCount = static_cast<std::uint32_t>(pool.size()) - outcome.start;
     for (std::uint32_t at = 0; at < pending.size(); ++at) {
         if (pending[at]) pool.push_back(at);
     }
-    outcome.pendingCount = static_cast<std::uint32_t>(pool.size()) - outcome.start;
-    pool.insert(pool.end(), scratch.empties.begin(), scratch.empties.end());
-    outcome.emptyCount = static_cast<std::uint32_t>(scratch.empties.size());
+    outcome.pendingCount = static_cast<std::uint32_t>(pool.size()) - outcome.start - outcome.emptyCount;
     return outcome;
 }
 
@@ -371,14 +367,8 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
     const PropertyNameList& required = entry.value;
 
     auto [known, added] = scratch.outcomes.try_emplace(SetOutcomeKey{&required, set.id()});
-    if (added) {
-        try {
-            known->second = ReadSetOutcome(set, required, NamesOf(index, entry, entryIndex), scratch);
-        } catch (...) {
-            scratch.outcomes.erase(known);
-            throw;
-        }
-    }
+    // A set that cannot be read ends the check, and the scratch with it.
+    if (added) known->second = ReadSetOutcome(set, required, NamesOf(index, entry, entryIndex), scratch);
     SetOutcome& outcome = known->second;
     if (outcome.appliedTo == scratch.element) return;
     outcome.appliedTo = scratch.element;
@@ -387,13 +377,14 @@ void CheckPropertySet(const Ifc4::IfcPropertySet& set, const PropertySetTable& r
     const std::uint32_t* places = scratch.outcomePlaces.data() + outcome.start;
     FindingTable& values = scratch.missingValues;
     for (std::uint32_t i = 0; i < outcome.emptyCount; ++i)
-        values.names.emplace_back(values.Slot(entryIndex), &required[places[outcome.pendingCount + i]]);
+        values.names.emplace_back(values.Slot(entryIndex), &required[places[i]]);
 
     // A set that already has missing properties keeps its entry.
     FindingTable& missing = scratch.missingProperties;
     if (outcome.pendingCount == 0 || missing.Has(entryIndex)) return;
     const std::uint32_t slot = missing.Slot(entryIndex);
-    for (std::uint32_t i = 0; i < outcome.pendingCount; ++i) missing.names.emplace_back(slot, &required[places[i]]);
+    for (std::uint32_t i = 0; i < outcome.pendingCount; ++i)
+        missing.names.emplace_back(slot, &required[places[outcome.emptyCount + i]]);
 }
 
 void CollectFindingRefs(const Ifc4::IfcObject& element, const PropertySetTable& requirement, ElementScratch& scratch)
